@@ -1,0 +1,43 @@
+// Attack detection, and the check and pin analysis of the side to move that
+// lets the generators produce only legal moves without making them. Also the
+// early-exit queries that tell whether the side to move has any legal move.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace board {
+
+struct CheckRecord {
+  Square square;  // the checking piece
+  int16_t step;   // ray step from the king towards it; 0 for a knight or pawn
+};
+
+// Check information of the side to move, valid until the position changes.
+// checkCount counts every checker; only the first two are recorded.
+extern uint8_t checkCount;
+extern CheckRecord checkers[2];
+extern int16_t pinDirection[SquareTableSize];
+
+bool IsAttacked(Square s, uint8_t attacker);
+void ComputeCheckInfo();
+
+// Walks a ray list until a 0 entry or `limit` entries; true with the square
+// and code of the first occupied square.
+bool FirstPieceOnRay(const Square* ray, int limit, Square& square, PieceCode& code);
+
+// The en-passant test shared by generation and the legal-move queries: false
+// when taking from `from` to the en-passant square `to` would expose the own
+// king along its rank to an enemy rook or queen.
+bool EnPassantKeepsRankSafe(Square from, Square to);
+
+// Legal-move queries. HasNoLegalMove computes the check information first;
+// the others expect it to be current.
+bool HasNoLegalMove();
+bool PawnHasMove(Square s);
+bool CanCaptureChecker(const CheckRecord& checker);
+bool CanBlockCheck(const CheckRecord& checker);
+bool KingHasMove(Square k);
+
+}  // namespace board

@@ -1,0 +1,35 @@
+// Precomputed per-square move tables: knight targets, the eight rays out to
+// the board's edge, and pawn push and capture squares per colour. Built once
+// per initialisation from the freshly cleared board; read-only afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace board {
+
+// Step tables. Their order is the order in which every walker visits
+// directions.
+extern const int16_t pawnCaptureSteps[2][2];  // [colour][k]; k = 0 goes towards the h-file
+extern const int16_t knightSteps[8];
+extern const int16_t diagonalSteps[4];        // 17, 15, -15, -17
+extern const int16_t orthogonalSteps[4];      // 16, -16, 1, -1
+
+// Room per ray: a ray never holds more than 7 squares, so every list ends
+// with a 0 inside its row and walkers stop there.
+constexpr int RayRoom = 8;
+constexpr int KnightRoom = 9;  // 8 targets and a terminating 0
+
+extern Square knightTargets[SquareTableSize][KnightRoom];
+extern Square diagonalRays[SquareTableSize][4][RayRoom];
+extern Square orthogonalRays[SquareTableSize][4][RayRoom];
+extern Square pawnPushTargets[2][SquareTableSize][2];
+extern Square pawnCaptureTargets[2][SquareTableSize][2];
+
+// Builds the five derived tables in the order knight targets, diagonal rays,
+// orthogonal rays, pawn pushes, pawn captures. Must run on the cleared board:
+// a square counts as on the board when its cell holds 0.
+void BuildMoveTables();
+
+}  // namespace board

@@ -1,0 +1,117 @@
+#include "board/position.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "eval/eval_tables.h"
+#include "eval/hash_keys.h"
+#include "search/records.h"
+#include "shell/io.h"
+
+namespace board {
+
+PieceCode cells[BoardCells];
+PieceEntry pieceList[2][16];
+uint8_t pieceCount[2];
+uint8_t listIndex[SquareTableSize];
+Square kingSquare[2];
+uint8_t sideToMove = White;
+int32_t material[2];
+int16_t positionScore[2];
+int32_t captureBias = 1;
+
+Move pathMove[PathCapacity];
+char pathText[PathCapacity][8];
+uint8_t castlingRights[PathCapacity + 1];
+HashKey hashSignature[PathCapacity + 1];
+uint16_t lastIrreversible[PathCapacity + 1];
+Square epSquare[PathCapacity + 1];
+uint16_t ply;
+uint16_t pathTop;
+Square lastTo;
+
+uint16_t allocatedMoveLists;
+uint16_t allocatedPathMoves;
+uint32_t generationCalls;
+uint32_t generatedMoveTotal;
+
+void ClearBoard() {
+  for (int i = 0; i < BoardCells; ++i) cells[i] = BorderCode;
+  for (int rank = 1; rank <= 8; ++rank) {
+    for (int file = 1; file <= 8; ++file) cells[MakeSquare(file, rank)] = Empty;
+  }
+  sideToMove = White;
+  pieceCount[Black] = 0;
+  pieceCount[White] = 0;
+  std::memset(listIndex, 0, sizeof listIndex);
+  kingSquare[Black] = 0;
+  kingSquare[White] = 0;
+  pathTop = 0;
+  ply = 0;
+  epSquare[0] = NoEnPassant;
+  castlingRights[0] = 0;
+  material[Black] = 0;
+  material[White] = 0;
+  hashSignature[0] = HashKey{};
+  lastIrreversible[0] = 0;
+  eval::SumEvalTables();
+  search::ClearHistory();
+  lastTo = 0;
+}
+
+void PutPiece(PieceCode code, Square square) {
+  cells[square] = code;
+  uint8_t c = code & ColourBit;
+  uint8_t i = pieceCount[c];
+  listIndex[square] = i;
+  pieceList[c][i] = PieceEntry{square, code};
+  pieceCount[c] = static_cast<uint8_t>(i + 1);
+  if (code & King) kingSquare[c] = square;
+  material[c] += eval::pieceValue[code];
+  const HashKey* row = eval::GetHashTable(code);
+  if (row != nullptr) XorKey(hashSignature[ply], row[square]);
+}
+
+void SetupInitialPosition() {
+  // The placement order becomes the piece-list order, and with it the order
+  // in which the generators visit the pieces.
+  static const PieceCode backRank[8] = {Knight, Knight, Bishop, Bishop, Rook, Rook, Queen, King};
+  static const int backFile[8] = {2, 7, 3, 6, 1, 8, 4, 5};
+  for (uint8_t colour : {White, Black}) {
+    int home = colour == White ? 1 : 8;
+    int pawnRank = colour == White ? 2 : 7;
+    for (int i = 0; i < 8; ++i) {
+      PutPiece(static_cast<PieceCode>(backRank[i] | colour), MakeSquare(backFile[i], home));
+    }
+    for (int file = 1; file <= 8; ++file) {
+      PutPiece(static_cast<PieceCode>(Pawn | colour), MakeSquare(file, pawnRank));
+    }
+  }
+  for (uint8_t right : {WhiteKingSideRight, WhiteQueenSideRight, BlackKingSideRight, BlackQueenSideRight}) {
+    XorKey(hashSignature[ply], eval::CastlingKey(right));
+  }
+  castlingRights[ply] = 15;
+}
+
+void ResetAllocationCounters() {
+  allocatedMoveLists = 0;
+  allocatedPathMoves = 0;
+}
+
+Move* AllocateMoveList(const Move* moves, uint8_t count) {
+  Move* list = static_cast<Move*>(std::malloc(sizeof(Move) * count));
+  if (list == nullptr) {
+    io::Print("ERROR: malloc van ptr mislukt\n");
+    io::EndProcess(0);
+  }
+  std::memcpy(list, moves, sizeof(Move) * count);
+  ++allocatedMoveLists;
+  return list;
+}
+
+void ReleaseMoveList(Move* list) {
+  std::free(list);
+  --allocatedMoveLists;
+}
+
+}  // namespace board

@@ -1,0 +1,179 @@
+// The one position the engine holds and the path of moves that led to it.
+//
+// Everything here is process-wide state with a single instance: the board with
+// its border cells, the per-colour piece lists, king squares and side to move,
+// the incremental material and positional totals, and the game path that holds
+// one entry per ply for the game's moves and for the current search line.
+#pragma once
+
+#include <cstdint>
+
+namespace board {
+
+// ---------------------------------------------------------------------------
+// Shared types
+// ---------------------------------------------------------------------------
+
+// A square of the 12 x 16 board: file + 16 * rank + 16, file and rank 1..8,
+// so a1 = 33 and h8 = 152. 0 means "no square" and is itself a border cell.
+using Square = uint16_t;
+
+// Colour bit plus one kind bit; 0 is an empty square, 128 a border cell.
+using PieceCode = uint8_t;
+
+// Colour indices: the colour bit of a piece code.
+constexpr uint8_t Black = 0;
+constexpr uint8_t White = 1;
+
+constexpr PieceCode Empty = 0;
+constexpr PieceCode ColourBit = 1;
+constexpr PieceCode Pawn = 2;
+constexpr PieceCode Knight = 4;
+constexpr PieceCode Bishop = 8;
+constexpr PieceCode Rook = 16;
+constexpr PieceCode Queen = 32;
+constexpr PieceCode King = 64;
+constexpr PieceCode BorderCode = 128;
+constexpr PieceCode KindBits = Pawn | Knight | Bishop | Rook | Queen | King;
+
+// Move flags.
+constexpr uint8_t DoublePush = 1;
+constexpr uint8_t CastleKingSide = 2;
+constexpr uint8_t CastleQueenSide = 4;
+constexpr uint8_t EnPassant = 8;      // always together with Capture
+constexpr uint8_t Capture = 16;
+constexpr uint8_t Promotion = 32;     // together with Capture when it takes
+
+// Castling-rights bits of the game path.
+constexpr uint8_t WhiteKingSideRight = 1;
+constexpr uint8_t WhiteQueenSideRight = 2;
+constexpr uint8_t BlackKingSideRight = 4;
+constexpr uint8_t BlackQueenSideRight = 8;
+
+// The board has 192 cells; tables indexed by square have 153 entries (h8 = 152).
+constexpr int BoardCells = 192;
+constexpr int SquareTableSize = 153;
+
+// The game path holds this many moves; positions are indexed 0..PathCapacity.
+constexpr int PathCapacity = 1000;
+
+// Room for the moves of one generation. Legal positions have at most 218
+// moves; an edited position can have more, so generators stop adding at this
+// bound (the largest count an 8-bit counter holds) instead of writing past it.
+constexpr int MoveCapacity = 255;
+
+// en-passant square value meaning "none".
+constexpr Square NoEnPassant = 1;
+
+struct Move {
+  Square from = 0;
+  Square to = 0;
+  PieceCode captured = 0;
+  PieceCode promotion = 0;
+  uint8_t flags = 0;
+};
+
+// Two moves are the same move when every field is equal.
+inline bool SameMove(const Move& a, const Move& b) {
+  return a.from == b.from && a.to == b.to && a.captured == b.captured &&
+         a.promotion == b.promotion && a.flags == b.flags;
+}
+
+// A 64-bit key or signature, held as two 32-bit words (word 0 is the low one).
+struct HashKey {
+  uint32_t word[2] = {0, 0};
+};
+
+inline bool SameKey(const HashKey& a, const HashKey& b) {
+  return a.word[0] == b.word[0] && a.word[1] == b.word[1];
+}
+
+inline void XorKey(HashKey& signature, const HashKey& key) {
+  signature.word[0] ^= key.word[0];
+  signature.word[1] ^= key.word[1];
+}
+
+struct PieceEntry {
+  Square square;
+  PieceCode code;
+};
+
+// Square arithmetic.
+inline int FileOf(Square s) { return s & 15; }
+inline int RankOf(Square s) { return (s >> 4) - 1; }
+inline Square MakeSquare(int file, int rank) { return static_cast<Square>(file + 16 * rank + 16); }
+inline bool IsPlayingSquare(int s) {
+  return s >= 33 && s <= 152 && (s & 15) >= 1 && (s & 15) <= 8;
+}
+
+// The kind bit that decides for a code: the first set bit of pawn, knight,
+// bishop, rook, queen, king. 0 when the code has no kind bit.
+inline PieceCode KindOf(PieceCode code) {
+  PieceCode kinds = code & KindBits;
+  return static_cast<PieceCode>(kinds & -kinds);
+}
+
+// ---------------------------------------------------------------------------
+// Position state
+// ---------------------------------------------------------------------------
+
+extern PieceCode cells[BoardCells];       // the board: 128 on every border cell
+extern PieceEntry pieceList[2][16];
+extern uint8_t pieceCount[2];
+extern uint8_t listIndex[SquareTableSize];
+extern Square kingSquare[2];
+extern uint8_t sideToMove;
+extern int32_t material[2];
+extern int16_t positionScore[2];
+extern int32_t captureBias;
+
+// ---------------------------------------------------------------------------
+// Game path: index p describes the position after p moves.
+// ---------------------------------------------------------------------------
+
+extern Move pathMove[PathCapacity];
+extern char pathText[PathCapacity][8];
+extern uint8_t castlingRights[PathCapacity + 1];
+extern HashKey hashSignature[PathCapacity + 1];
+extern uint16_t lastIrreversible[PathCapacity + 1];
+extern Square epSquare[PathCapacity + 1];
+extern uint16_t ply;
+extern uint16_t pathTop;
+extern Square lastTo;
+
+// True when no further move fits on the path; every caller of MakeMove that
+// can reach the end (long games, deep search lines) tests this first.
+inline bool PathFull() { return ply >= PathCapacity; }
+
+// ---------------------------------------------------------------------------
+// Counters
+// ---------------------------------------------------------------------------
+
+extern uint16_t allocatedMoveLists;
+extern uint16_t allocatedPathMoves;
+extern uint32_t generationCalls;
+extern uint32_t generatedMoveTotal;
+
+// ---------------------------------------------------------------------------
+// Operations
+// ---------------------------------------------------------------------------
+
+// Empties the board and resets the game state, White to move.
+void ClearBoard();
+
+// Places one piece on an empty playing square; keeps lists, king square,
+// material and the signature of the current ply.
+void PutPiece(PieceCode code, Square square);
+
+// Places the 32 pieces of the start position and grants all castling rights.
+void SetupInitialPosition();
+
+void ResetAllocationCounters();
+
+// Move lists: a heap block of exactly count moves, owned by the caller.
+// Allocating counts +1 in allocatedMoveLists, releasing -1. A failed
+// allocation ends the process with "ERROR: malloc van ptr mislukt".
+Move* AllocateMoveList(const Move* moves, uint8_t count);
+void ReleaseMoveList(Move* list);
+
+}  // namespace board

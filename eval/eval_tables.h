@@ -1,0 +1,70 @@
+// The data behind the evaluation: the fourteen source square tables, the
+// twelve eval tables built from them for the game phase, the piece values,
+// the recount of the positional totals and the material survey.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace eval {
+
+constexpr int TableSize = board::SquareTableSize;
+
+// Source square tables (changed at run time only by ScaleEngineTables).
+extern int16_t whitePawnEndTable[TableSize];
+extern int16_t blackPawnEndTable[TableSize];
+extern int16_t knightTable[TableSize];
+extern int16_t whiteBishopTable[TableSize];
+extern int16_t blackBishopTable[TableSize];
+extern int16_t whiteRookTable[TableSize];
+extern int16_t blackRookTable[TableSize];
+extern int16_t whiteQueenTable[TableSize];
+extern int16_t blackQueenTable[TableSize];
+extern int16_t kingTable[TableSize];
+extern int16_t whitePawnLongTable[TableSize];
+extern int16_t blackPawnLongTable[TableSize];
+extern int16_t whitePawnTable[TableSize];
+extern int16_t blackPawnTable[TableSize];
+
+// Puts every source table back to the program's fixed data (tests only; the
+// engine changes them only by scaling).
+void RestoreSourceTables();
+
+// Eval tables [kind index 0 pawn .. 5 king][colour][square].
+extern int16_t evalTables[6][2][TableSize];
+
+// Value per piece code; both colours of a kind hold the same value.
+extern uint16_t pieceValue[256];
+
+// Phase and survey state: process-wide, never reset by a new game.
+extern bool endgameReached;
+extern bool longCastlingEntered;
+extern bool bishopPairBonus;
+extern bool bishopDoubleBonus;
+extern bool rookPairBonus;
+extern bool pawnValuesDoubled;
+extern bool whiteBareKing;
+extern bool blackBareKing;
+extern bool whitePawnsOnly;
+extern bool blackPawnsOnly;
+extern bool insufficientMaterial;
+
+void PrepareEvalTables();
+
+// The eval table of a code's kind and colour. A code without a kind bit prints
+// "ERROR: wrong piece %d in GetEvalTable" and yields a table of zeros.
+const int16_t* GetEvalTable(board::PieceCode code);
+
+// Recomputes both positional totals from the piece lists (White, an empty
+// line, Black).
+void SumEvalTables();
+
+void SetPieceValues();
+void SurveyMaterial();
+
+// Divides the engine colour's phase tables by 1000 / pawn value. Skipped when
+// that divisor would be 0 (pawn value 0 or above 1000).
+void ScaleEngineTables();
+
+}  // namespace eval

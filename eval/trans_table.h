@@ -1,0 +1,53 @@
+// The transposition table: 2^B slots of 20 bytes, two levels per index, five
+// keep methods, ageing; plus the refutation-table switch.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace eval {
+
+enum KeepMethod : int { KeepNew = 0, KeepOld = 1, KeepDeep = 2, KeepBig1 = 3, KeepBigAll = 4 };
+
+extern bool transpo;
+extern bool ref;
+extern bool twoLevelTable;
+extern bool ttValue;
+extern bool ttMove;
+extern bool timeStamp;
+extern bool useFlag;
+extern int32_t nrTtBits;   // after InitTranspositionTable: the number of index bits
+extern int Keepmethod;
+extern int32_t ageLimit;
+
+// What a probe yields.
+struct TableEntry {
+  int8_t depth = -1;
+  uint8_t bound = 0;
+  int16_t value = 0;
+  uint32_t nodes = 0;
+  board::Move move;
+};
+
+// Sets the settings, reports them and creates the empty table from the
+// requested size (shell::requestedTtBits), releasing an earlier table.
+void InitTranspositionTable();
+
+// Releases the table (process end, tests).
+void ReleaseTranspositionTable();
+
+void BuildMovePacking();
+
+// Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
+bool ProbeTable(TableEntry& entry);
+
+// Stores the current position's result; counts ttWrites and ttCollisions.
+void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move, uint32_t nodes);
+
+void SweepStaleEntries();
+uint32_t CountFilled();
+double FillPercentage();
+uint32_t ExpectedCollisions(uint32_t stores);
+
+}  // namespace eval

@@ -1,0 +1,61 @@
+// The search's shared records: principal-variation lines of PathMove
+// records, the history counters and the statistics counters.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace search {
+
+constexpr int16_t InfiniteScore = 16000;
+constexpr int16_t MateScore = 10000;
+constexpr int16_t MateRange = 9900;   // |score| >= 9900 is a mate score
+
+// One move of a line. A first text character "." marks a move the
+// quiescence search chose at a depth-0 node.
+struct PathMove {
+  char text[8];
+  board::Move move;
+  PathMove* next;
+};
+
+// Allocates one record (text empty, next null), counting allocatedPathMoves.
+// A failed allocation ends the process with "ERROR: malloc van ptr mislukt".
+PathMove* NewPathMove();
+
+// Releases a record and every record behind it, the ones behind first.
+void FreeLine(PathMove* record);
+
+// Releases the line held by a slot and empties the slot.
+inline void ClearSlot(PathMove*& slot) {
+  FreeLine(slot);
+  slot = nullptr;
+}
+
+struct SearchCounters {
+  uint32_t nodes;
+  uint32_t interiorNodes;
+  uint32_t leafNodes;
+  uint32_t quiesNodes;
+  uint32_t creditedNodes;
+  uint32_t ttReads;
+  uint32_t ttHits;
+  uint32_t ttWrites;
+  uint32_t ttCollisions;
+  uint32_t illegalTableMoves;
+};
+
+extern SearchCounters counters;
+
+// History counters [side to move][from][to], modulo 65536.
+extern uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize];
+void ClearHistory();
+
+// Adds 2^depth modulo 65536 (nothing from depth 16 on).
+void AddHistory(uint8_t side, const board::Move& move, int depth);
+
+// The ply of the search root.
+extern uint16_t startPly;
+
+}  // namespace search

@@ -1,0 +1,45 @@
+// The one door each way: every input line comes through ReadLine, every byte
+// of output through Print/Printf, and every end of the process through
+// EndProcess. Tests and fuzzers feed, capture and intercept them here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace io {
+
+// Reads one line of at most size - 1 characters, line end included, into buf
+// and terminates it (fgets semantics: a longer line arrives in pieces).
+// Returns false at the end of input with nothing read.
+bool ReadLine(char* buf, int size);
+
+void Print(const char* text);
+void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Flush();
+
+// Ends the process with `status`. With an end hook installed the hook runs
+// instead; it must not return (a test or fuzzer throws or jumps out).
+[[noreturn]] void EndProcess(int status);
+
+// --- test and fuzz hooks ---------------------------------------------------
+
+// Reads input from `data` instead of standard input until it is used up.
+void FeedInput(const std::string& data);
+// Back to standard input.
+void UseStandardInput();
+
+// Collects output in memory instead of writing it to standard output.
+void StartCapture();
+std::string StopCapture();   // returns what was collected and writes to stdout again
+std::string PeekCapture();
+
+using EndHook = void (*)(int status);
+void SetEndHook(EndHook hook);
+
+// Thrown by ThrowingEndHook, for tests that run the command loop in-process.
+struct ProcessEnded {
+  int status;
+};
+[[noreturn]] void ThrowingEndHook(int status);
+
+}  // namespace io

@@ -1,0 +1,40 @@
+// Process start: streams, the interrupt handler, the hash-size switches, the
+// banner; and the initialisation sequence run for every new game.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+extern const char* const VersionText;    // "1.27wb" and the build tag
+
+// The transposition-table width the next initialisation uses (0: the table's
+// default), and whether the protocol's memory command may change it.
+extern int32_t requestedTtBits;
+extern bool acceptMemoryCommand;
+
+// Bits for a command-line switch such as "-hash-32", or -1 when the argument
+// is not one of the seven switches.
+int HashSwitchBits(const char* argument);
+
+// Bits for a size in megabytes from the switch table (3, 6, 12, 22, 32, 82,
+// 164), or -1 for any other size.
+int HashSizeBits(int megabytes);
+
+// Scans the arguments from the second on (a recognised switch also skips the
+// argument after it).
+void ReadHashSwitches(int argc, char** argv);
+
+void PrintBanner();
+
+// The initialisation sequence: settings, table, keys, board, move tables,
+// piece letters and values, counters, start position, move packing and
+// scaling, per-game values.
+void initialise();
+
+void printAllocationCounters();
+
+// Start-up steps 1 to 6; returns the exit status.
+int RunEngine(int argc, char** argv);
+
+}  // namespace shell
