@@ -52,15 +52,31 @@ extern bool insufficientMaterial;
 
 void PrepareEvalTables();
 
+// Out-of-line error path of GetEvalTable: prints the wrong-piece message and
+// returns a table of zeros.
+const int16_t* WrongEvalPiece(board::PieceCode code);
+
 // The eval table of a code's kind and colour. A code without a kind bit prints
-// "ERROR: wrong piece %d in GetEvalTable" and yields a table of zeros.
-const int16_t* GetEvalTable(board::PieceCode code);
+// "ERROR: wrong piece %d in GetEvalTable" and yields a table of zeros, so the
+// caller's update of a positional total changes nothing. Called several times
+// per move, hence inline: the lowest set kind bit is the deciding kind.
+inline const int16_t* GetEvalTable(board::PieceCode code) {
+  unsigned kinds = code & board::KindBits;
+  if (__builtin_expect(kinds == 0, 0)) return WrongEvalPiece(code);
+  return evalTables[__builtin_ctz(kinds) - 1][code & board::ColourBit];
+}
 
 // Recomputes both positional totals from the piece lists (White, an empty
 // line, Black).
 void SumEvalTables();
 
+// Fills pieceValue from the material settings for the current phase, with
+// the bishop and rook bonuses that the survey flags ask for.
 void SetPieceValues();
+
+// The material survey run before every engine search: sets the bare-king,
+// pawns-only and draw-related flags, doubles the pawn settings once when a
+// single pawn is left, adjusts the bonus flags and refills pieceValue.
 void SurveyMaterial();
 
 // Divides the engine colour's phase tables by 1000 / pawn value. Skipped when

@@ -32,12 +32,27 @@ void InitHashKeysFromSeed(long seed);
 void VerifyHashKeys();
 bool IsUniqueKey(const HashKey& key);
 
+// The six piece key tables in kind order pawn, knight, bishop, rook, queen,
+// king, so that a kind bit's position picks its table without a branch.
+extern HashKey (*const kindHashTables[6])[board::SquareTableSize];
+
+// Out-of-line error path of GetHashTable: prints the wrong-piece message and
+// returns a row of zero keys.
+const HashKey* WrongHashPiece(board::PieceCode code);
+
 // The key row of a code's kind and colour. A code without a kind bit prints
 // "ERROR: wrong piece %d in GetHashTable" and yields a row of zero keys, so a
-// signature update with it changes nothing.
-const HashKey* GetHashTable(board::PieceCode code);
+// signature update with it changes nothing. Called several times per move,
+// hence inline: the lowest set kind bit is the deciding kind (pawn first).
+inline const HashKey* GetHashTable(board::PieceCode code) {
+  unsigned kinds = code & board::KindBits;
+  if (__builtin_expect(kinds == 0, 0)) return WrongHashPiece(code);
+  return kindHashTables[__builtin_ctz(kinds) - 1][code & board::ColourBit];
+}
 
-// The castling key of one castling-rights bit (1, 2, 4 or 8).
+// The castling key of one castling-rights bit (1, 2, 4 or 8): White king
+// side, White queen side, Black king side, Black queen side. Any other value
+// yields a zero key, which leaves a signature unchanged.
 const HashKey& CastlingKey(uint8_t rightBit);
 
 }  // namespace eval
