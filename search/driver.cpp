@@ -1,14 +1,302 @@
-// STUB: replaced by the real search driver.
 #include "search/driver.h"
+
 #include <sys/time.h>
+
+#include <algorithm>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "eval/eval_tables.h"
+#include "eval/trans_table.h"
+#include "search/node_search.h"
+#include "search/ordering.h"
+#include "search/output.h"
+#include "search/quiesce.h"
+#include "shell/command_loop.h"
+#include "shell/io.h"
+#include "shell/move_text.h"
+#include "shell/settings.h"
+
 namespace search {
+
 int8_t maxSearchDepth = 80;
 int64_t searchDeadline;
 double searchStartSeconds;
 double iterationElapsed;
 bool mateFoundInAnalysis;
 PathMove* rootLines[board::MoveCapacity];
-int64_t WallClockMs() { timeval tv; gettimeofday(&tv, nullptr); return int64_t(tv.tv_sec) * 1000 + tv.tv_usec / 1000; }
-double WallClockSeconds() { timeval tv; gettimeofday(&tv, nullptr); return tv.tv_sec + tv.tv_usec / 1e6; }
-void SearchBestMove(int8_t, board::Move& result, int16_t&) { result.from = 0; result.to = 0; }
+
+// The search's root is clamped here so that its lines keep room on the path.
+constexpr uint16_t MaxStartPly = 455;
+
+#ifdef VORDANE_FUZZ_LIMITS
+// Fuzzing runs whole games per input: every search stays shallow whatever
+// depth or time the input asks for.
+constexpr int8_t FuzzDepthLimit = 2;
+#endif
+
+int64_t WallClockMs() {
+  timeval tv;
+  gettimeofday(&tv, nullptr);
+  return static_cast<int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
+}
+
+double WallClockSeconds() {
+  timeval tv;
+  gettimeofday(&tv, nullptr);
+  return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+}
+
+namespace {
+
+inline int16_t Negate(int value) { return static_cast<int16_t>(-value); }
+
+// Ends a search that has no move to give: the game stops for the engine,
+// which waits in force mode as Black.
+void GiveNoMove(board::Move& result) {
+  shell::engineColor = board::Black;
+  shell::forceMode = true;
+  result.from = 0;
+}
+
+// The root table move is checked like any table move before it may be put
+// first: its origin holds a piece of the side to move and its destination
+// matches what it claims to capture.
+bool IsPlausibleRootMove(const board::Move& move) {
+  if (move.from >= board::BoardCells || move.to >= board::BoardCells) return false;
+  const uint8_t side = board::sideToMove;
+  const board::PieceCode piece = board::cells[move.from];
+  if (piece == board::Empty || piece == board::BorderCode || (piece & board::ColourBit) != side) return false;
+  const board::PieceCode target = board::cells[move.to];
+  if (move.captured != 0) {
+    if (target == board::Empty) return (move.flags & board::EnPassant) != 0;
+    return target != board::BorderCode && (target & board::ColourBit) != side;
+  }
+  return target == board::Empty;
+}
+
+// Moves list[index] and its line slot to the front; the ones before shift
+// down by one.
+void MoveToFront(board::Move* list, int index) {
+  const board::Move move = list[index];
+  PathMove* const slot = rootLines[index];
+  for (int k = index; k > 0; --k) {
+    list[k] = list[k - 1];
+    rootLines[k] = rootLines[k - 1];
+  }
+  list[0] = move;
+  rootLines[0] = slot;
+}
+
+// Puts the table's move for the root first when it is plausible and found in
+// the list. Its value is not used at the root.
+void PutTableMoveFirst(board::Move* list, int count) {
+  eval::TableEntry entry;
+  if (!eval::ProbeTable(entry)) return;
+  if (!IsPlausibleRootMove(entry.move)) {
+    char text[8];
+    shell::formatMoveText(entry.move, text);
+    io::Printf("Illegal move: %s\n", text);
+    counters.illegalTableMoves = 1;
+    return;
+  }
+  if (!eval::ttMove) return;
+  for (int i = 0; i < count; ++i) {
+    if (board::SameMove(list[i], entry.move)) {
+      const board::Move move = list[i];
+      for (int k = i; k > 0; --k) list[k] = list[k - 1];
+      list[0] = move;
+      return;
+    }
+  }
+}
+
+// Searches root move i (already made) at iteration d. The first move gets
+// the aspiration window of one pawn around the best score (the full window
+// at iteration 1) and one thinking line; a later move must beat the best
+// score against a null window and is then searched again; the result tells
+// the caller to put it first once it is taken back.
+bool SearchRootMove(int i, int d, int16_t& score) {
+  const int8_t childDepth = static_cast<int8_t>(d - 1);
+  if (i == 0) {
+    int alpha = -InfiniteScore;
+    int beta = InfiniteScore;
+    if (d > 1) {
+      const int pawn = eval::pieceValue[board::Pawn];
+      alpha = score - pawn;
+      beta = score + pawn;
+    }
+    const int16_t value = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), rootLines[0]->next));
+    if (shell::stopSearch) {
+      // Only a search that began with the stop flag gets here: it gives its
+      // first move with a score of 0.
+      if (d == 1) score = 0;
+      PrintThinkingLine(d, score);
+    } else if (value > alpha && value < beta) {
+      score = value;
+      PrintThinkingLine(d, value);
+    } else if (value >= beta) {
+      PrintThinkingLine(d, value);
+      score = Negate(SearchNode(childDepth, -InfiniteScore, Negate(value), rootLines[0]->next));
+    } else {
+      PrintThinkingLine(d, value);
+      score = Negate(SearchNode(childDepth, Negate(value), InfiniteScore, rootLines[0]->next));
+    }
+    return false;
+  }
+  const int16_t bestSoFar = score;
+  const int16_t value = Negate(SearchNode(childDepth, Negate(bestSoFar + 1), Negate(bestSoFar), rootLines[i]->next));
+  if (value > bestSoFar) {
+    score = Negate(SearchNode(childDepth, -InfiniteScore, Negate(value), rootLines[i]->next));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Iterative deepening over the sorted root list; see the header for the
+// contract. The clock is read only between iterations (and by the thinking
+// lines), so an iteration once begun is always finished. Every move list and
+// line record taken during the search is released before it returns.
+void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
+  searchDeadline = WallClockMs() + shell::moveTime;
+  board::generatedMoveTotal = 0;
+  board::generationCalls = 0;
+  mateFoundInAnalysis = false;
+
+  if (shell::moveNowRequested) {
+    shell::moveNowRequested = false;
+    shell::stopSearch = true;
+  } else {
+    shell::stopSearch = false;
+  }
+
+  searchStartSeconds = WallClockSeconds();
+  iterationElapsed = 0.0;
+  shell::engineColor = board::sideToMove;
+  for (PathMove*& slot : rootLines) ClearSlot(slot);
+  counters = SearchCounters{};
+  const uint8_t side = board::sideToMove;
+  if ((side == board::White && (eval::whiteBareKing || eval::whitePawnsOnly)) ||
+      (side == board::Black && (eval::blackBareKing || eval::blackPawnsOnly))) {
+    maxSearchDepth = 10;
+  }
+
+  if (depthLimit == 0) {
+    // Quiescence only: the score and the result are not given.
+    eval::PrepareEvalTables();
+    Quiesce(-InfiniteScore, InfiniteScore, rootLines[0], eval::TableInfo{});
+    ClearSlot(rootLines[0]);
+    result.from = 0;
+    return;
+  }
+
+  if (board::PathFull()) {
+    // No move of the root could be made: the game has used up the path.
+    io::Print("Error (game too long): no room left to search a move\n");
+    GiveNoMove(result);
+    return;
+  }
+
+  int8_t iterationLimit = std::min(maxSearchDepth, depthLimit);
+#ifdef VORDANE_FUZZ_LIMITS
+  iterationLimit = std::min(iterationLimit, FuzzDepthLimit);
+#endif
+
+  if (board::ply > MaxStartPly) {
+    io::Print("Warning: startPly too big!\n");
+    startPly = MaxStartPly;
+  } else {
+    startPly = board::ply;
+  }
+
+  if (eval::transpo) {
+    if (!eval::timeStamp) eval::SweepStaleEntries();
+    if (settings::show_hash_stats != 0) PrintTableRemaining();
+  }
+
+  ClearHistory();
+  eval::PrepareEvalTables();
+  board::Move* list = nullptr;
+  uint8_t count = 0;
+  board::GenerateMoves(list, count);
+  if (count == 0) {
+    if (board::IsAttacked(board::kingSquare[side], static_cast<uint8_t>(1 - side))) {
+      io::Print("[Vordane] Mate\n");
+      io::Print("computer mates\n");
+    } else {
+      io::Print("[Vordane] Stalemate\n");
+      io::Print("game is a draw\n");
+    }
+    shell::moveNowRequested = true;
+    GiveNoMove(result);
+    return;
+  }
+
+  SortRootMoves(list, count);
+  if (eval::transpo) PutTableMoveFirst(list, count);
+
+  for (int i = 0; i < count; ++i) {
+    rootLines[i] = NewPathMove();
+    rootLines[i]->move = list[i];
+    shell::formatMoveText(list[i], rootLines[i]->text);
+  }
+
+  int d = 1;
+  while (d <= iterationLimit) {
+    ++counters.nodes;
+    ++counters.interiorNodes;
+    if (WallClockMs() >= searchDeadline) {
+      shell::stopSearch = true;
+      if (d == 1) score = 0;
+      break;
+    }
+
+    for (int i = 0; i < count; ++i) {
+      board::MakeMove(list[i]);
+      const bool newBest = SearchRootMove(i, d, score);
+      board::UnmakeMove();
+      if (newBest) MoveToFront(list, i);
+      if (shell::stopSearch) break;
+      if (score == MateScore - d) {
+        if (shell::analyzeMode) {
+          mateFoundInAnalysis = true;
+        } else {
+          if (shell::postThinking) io::Print("--> Shortest mate found, stop searching\n");
+          shell::stopSearch = true;
+          break;
+        }
+      }
+    }
+
+    iterationElapsed = WallClockSeconds() - searchStartSeconds;
+    if ((list[0].flags & board::Capture) == 0) AddHistory(side, list[0], d);
+
+    if (!shell::analyzeMode && score <= -MateRange) {
+      if (shell::postThinking) io::Print("--> Best value loses, stop searching\n");
+      shell::stopSearch = true;
+      break;
+    }
+    if (WallClockMs() >= searchDeadline) shell::stopSearch = true;
+    if (shell::stopSearch) break;
+    ++d;
+  }
+
+  result = list[0];
+  board::ReleaseMoveList(list);
+  for (PathMove*& slot : rootLines) ClearSlot(slot);
+
+  const uint32_t totalNodes = counters.nodes;
+  counters.nodes -= counters.creditedNodes;
+
+  if (settings::show_hash_stats != 0) PrintNodeStatistics();
+  if (eval::transpo) {
+    eval::StoreTable(std::min(d - 1, 31), 1, score, result, totalNodes);
+    PrintTableStatistics();
+  }
+  if (settings::show_hash_stats != 0) PrintMoveStatistics();
+}
+
 }  // namespace search

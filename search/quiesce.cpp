@@ -1,5 +1,100 @@
-// STUB: replaced by the real quiescence search.
 #include "search/quiesce.h"
+
+#include "board/captures.h"
+#include "board/make_move.h"
+#include "eval/trans_table.h"
+#include "search/ordering.h"
+#include "shell/move_text.h"
+
 namespace search {
-int16_t Quiesce(int16_t, int16_t, PathMove*&, const eval::TableInfo&) { return 0; }
+
+namespace {
+
+// Children of a quiescence node have not been probed by anyone.
+const eval::TableInfo kUnprobed{};
+
+// Ends a node that stands pat: one leaf, and the slot's line is dropped
+// because the line ends where a side stands pat.
+inline int16_t StandPat(int16_t stand, PathMove*& line) {
+  ++counters.leafNodes;
+  ++counters.nodes;
+  ClearSlot(line);
+  return stand;
+}
+
+}  // namespace
+
+// Stand pat on the static evaluation, otherwise try the captures and
+// promotions (every evasion in check) best first, fail-soft. The slot's first
+// move, when there is one, is the refutation found earlier for this position
+// and is tried before the list; it is never searched twice. At the end of the
+// game path no move can be made, so the node stands pat there whatever the
+// window.
+int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info) {
+  const int16_t stand = eval::Evaluate(info);
+  if (stand >= beta || board::PathFull()) return StandPat(stand, line);
+  if (stand > alpha) alpha = stand;
+  int16_t best = stand;
+
+  board::Move* list = nullptr;
+  uint8_t count = 0;
+  board::GenerateCaptures(list, count);
+  if (count == 0) return StandPat(stand, line);
+
+  ++counters.interiorNodes;
+  ++counters.quiesNodes;
+  ++counters.nodes;
+
+  bool haveRefutation = false;
+  board::Move refutation;
+  if (eval::ref && line != nullptr) {
+    haveRefutation = true;
+    refutation = line->move;
+    board::MakeMove(refutation);
+    const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, line->next, kUnprobed));
+    board::UnmakeMove();
+    if (score > stand) {
+      if (score >= beta) {
+        board::ReleaseMoveList(list);
+        return score;
+      }
+      if (score > alpha) alpha = score;
+      best = score;
+    } else {
+      // No better than standing pat: the refutation leaves the line.
+      ClearSlot(line);
+    }
+  } else {
+    ClearSlot(line);
+  }
+
+  BuildMoveHeap(list, count);
+  for (int i = count - 1; i >= 0; --i) {
+    if (i > 0) SiftDownMove(list, 0, i);
+    const board::Move move = list[0];
+    if (!(haveRefutation && board::SameMove(move, refutation))) {
+      PathMove* child = nullptr;
+      board::MakeMove(move);
+      const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, child, kUnprobed));
+      board::UnmakeMove();
+      if (score > best) {
+        best = score;
+        ClearSlot(line);
+        line = NewPathMove();
+        shell::formatMoveText(move, line->text);
+        line->move = move;
+        line->next = child;
+        if (score >= beta) break;
+        if (score > alpha) alpha = score;
+      } else {
+        FreeLine(child);
+      }
+    }
+    if (i > 0) list[0] = list[i];
+  }
+
+  board::ReleaseMoveList(list);
+  return best;
+}
+
 }  // namespace search
