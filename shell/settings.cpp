@@ -1,14 +1,295 @@
-// STUB: replaced by the real settings file reader.
 #include "shell/settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/io.h"
+#include "shell/startup.h"
+
 namespace settings {
-bool use_bookthinker, use_resign, use_draw_offer, use_insuf_draw;
-int32_t resignThreshold = 900, resign_count = 3, time_adjust = 0;
-int32_t pawn_value = 80, knight_value = 325, bishop_value = 325, rook_value = 500, queen_value = 975, king_value = 3200;
-int32_t pawn_value_endgame = 80, knight_value_endgame = 325, bishop_value_endgame = 325, rook_value_endgame = 500,
-        queen_value_endgame = 975, king_value_endgame = 3200;
+
+bool use_bookthinker = false;
+bool use_resign = false;
+int32_t resignThreshold = 900;
+int32_t resign_count = 3;
+// The clock command uses 60 until the first initialisation reads the file;
+// every read then starts again from 0.
+int32_t time_adjust = 60;
+int32_t pawn_value = 80;
+int32_t knight_value = 325;
+int32_t bishop_value = 325;
+int32_t rook_value = 500;
+int32_t queen_value = 975;
+int32_t king_value = 3200;
+int32_t pawn_value_endgame = 80;
+int32_t knight_value_endgame = 325;
+int32_t bishop_value_endgame = 325;
+int32_t rook_value_endgame = 500;
+int32_t queen_value_endgame = 975;
+int32_t king_value_endgame = 3200;
 int32_t castling_incentive = 80;
-int32_t Use_New = 0, Use_Big1 = 1, Use_BigAll = 0, Use_Deep = 0, Use_Old = 0, show_hash_stats = 0;
-void RestoreBuiltInSettings() {}
-void readSettings(const char*) {}
-void applySetting(const char*, const char*) {}
+bool use_draw_offer = false;
+bool use_insuf_draw = false;
+int32_t Use_New = 0;
+int32_t Use_Big1 = 1;
+int32_t Use_BigAll = 0;
+int32_t Use_Deep = 0;
+int32_t Use_Old = 0;
+int32_t show_hash_stats = 0;
+
+namespace {
+
+// The value most recently read for use_resign, in this read or an earlier
+// one. resign_score and the resign_count message depend on it, not on the
+// flag: the flag is only ever switched on, but a later "use_resign 0" still
+// stops a following resign_score from taking effect.
+int32_t lastUseResignValue = 0;
+
+// Token sizes, terminator included.
+constexpr int KeySize = 120;
+constexpr int ValueSize = 4000;
+
+// The value text as a decimal integer: leading blanks skipped, an optional
+// sign, then digits up to the first other character; no digits gives 0. A
+// number beyond 32 bits saturates instead of overflowing.
+int32_t ParseValue(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  int64_t magnitude = 0;
+  const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  while (*p >= '0' && *p <= '9') {
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > limit) magnitude = limit;
+    ++p;
+  }
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+// Ten times the resign score, held within the range where the engine turn
+// can still negate it.
+int32_t TenTimes(int32_t value) {
+  int64_t product = static_cast<int64_t>(value) * 10;
+  if (product > 2147483647LL) return 2147483647;
+  if (product < -2147483647LL) return -2147483647;
+  return static_cast<int32_t>(product);
+}
+
+// Stores `value` in `target` and prints `message` (a format with one %d)
+// when the value is not zero.
+void StoreAndReport(int32_t* target, int32_t value, const char* message) {
+  *target = value;
+  if (value != 0) io::Printf(message, value);
+}
+
+// Switches a flag on for a non-zero value; zero leaves it as it is.
+void SwitchOn(bool* flag, int32_t value, const char* message) {
+  if (value == 0) return;
+  *flag = true;
+  io::Print(message);
+}
+
+struct Int32Entry {
+  const char* key;
+  int32_t* target;
+  const char* message;
+};
+
+// The settings that are always stored and report a non-zero value with one
+// number in their message.
+const Int32Entry storedValues[] = {
+    {"pawn_value", &pawn_value, "\n[vordane] pawn value   = %d\n"},
+    {"knight_value", &knight_value, "\n[vordane] knight value = %d\n"},
+    {"bishop_value", &bishop_value, "\n[vordane] bishop value = %d\n"},
+    {"rook_value", &rook_value, "\n[vordane] rook value   = %d\n"},
+    {"queen_value", &queen_value, "\n[vordane] queen value  = %d\n"},
+    {"king_value", &king_value, "\n[vordane] king value   = %d\n"},
+    {"pawn_value_endgame", &pawn_value_endgame, "\n[vordane] end pawn val   = %d\n"},
+    {"knight_value_endgame", &knight_value_endgame, "\n[vordane] end knight val = %d\n"},
+    {"bishop_value_endgame", &bishop_value_endgame, "\n[vordane] end bishop val = %d\n"},
+    {"rook_value_endgame", &rook_value_endgame, "\n[vordane] end rook val   = %d\n"},
+    {"queen_value_endgame", &queen_value_endgame, "\n[vordane] end queen val  = %d\n"},
+    {"king_value_endgame", &king_value_endgame, "\n[vordane] end king val   = %d\n"},
+    {"castling_incentive", &castling_incentive, "\n[vordane] castle bonus = %d\n"},
+};
+
+struct FlagEntry {
+  const char* key;
+  bool* flag;
+  const char* message;
+};
+
+const FlagEntry flagValues[] = {
+    {"use_bookthinker", &use_bookthinker, "\n[vordane] using bookthinker selected\n"},
+    {"use_draw_offer", &use_draw_offer, "\n[vordane] using offer-drw selected\n"},
+    {"use_insuf_draw", &use_insuf_draw, "\n[vordane] using insuf-drw selected\n"},
+};
+
+// The keep-method keys and show_hash_stats: always stored, with a fixed
+// message for a non-zero value.
+struct MethodEntry {
+  const char* key;
+  int32_t* target;
+  const char* message;
+};
+const MethodEntry methodValues[] = {
+    {"Use_New", &Use_New, "\n[vordane] hashtable keep method = new\n"},
+    {"Use_Big1", &Use_Big1, "\n[vordane] hashtable keep method = big1\n"},
+    {"Use_BigAll", &Use_BigAll, "\n[vordane] hashtable keep method = bigall\n"},
+    {"Use_Deep", &Use_Deep, "\n[vordane] hashtable keep method = deep\n"},
+    {"Use_Old", &Use_Old, "\n[vordane] hashtable keep method = old\n"},
+    {"show_hash_stats", &show_hash_stats, "\n[vordane] show hash stats       = yes\n"},
+};
+
+// Reads one blank-delimited token from `file` into buf (at most size - 1
+// characters kept, the rest of a longer token is read and dropped). Leading
+// white space, line ends included, is skipped as "%s" does. Returns false
+// when the token contains a NUL byte, which no key can match; buf is empty
+// at the end of the file.
+bool ReadToken(std::FILE* file, char* buf, int size) {
+  int c = std::getc(file);
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') c = std::getc(file);
+  int length = 0;
+  bool clean = true;
+  while (c != EOF && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') {
+    if (c == '\0') clean = false;
+    if (length < size - 1) buf[length++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  buf[length] = '\0';
+  return clean;
+}
+
+}  // namespace
+
+// Puts every setting back to the value it has at process start, including
+// the 60 of time_adjust and the remembered use_resign value (for tests).
+void RestoreBuiltInSettings() {
+  use_bookthinker = false;
+  use_resign = false;
+  lastUseResignValue = 0;
+  resignThreshold = 900;
+  resign_count = 3;
+  time_adjust = 60;
+  pawn_value = 80;
+  knight_value = 325;
+  bishop_value = 325;
+  rook_value = 500;
+  queen_value = 975;
+  king_value = 3200;
+  pawn_value_endgame = 80;
+  knight_value_endgame = 325;
+  bishop_value_endgame = 325;
+  rook_value_endgame = 500;
+  queen_value_endgame = 975;
+  king_value_endgame = 3200;
+  castling_incentive = 80;
+  use_draw_offer = false;
+  use_insuf_draw = false;
+  Use_New = 0;
+  Use_Big1 = 1;
+  Use_BigAll = 0;
+  Use_Deep = 0;
+  Use_Old = 0;
+  show_hash_stats = 0;
+}
+
+// Applies one entry: `key` must match one of the 27 keys whole and
+// case-sensitively (anything else is ignored without a message), `value` is
+// the value text, read as a decimal integer. Messages are printed as the
+// entry is applied, so they come in file order.
+void applySetting(const char* key, const char* value) {
+  const int32_t number = ParseValue(value);
+
+  for (const Int32Entry& entry : storedValues) {
+    if (std::strcmp(key, entry.key) == 0) {
+      StoreAndReport(entry.target, number, entry.message);
+      return;
+    }
+  }
+  for (const FlagEntry& entry : flagValues) {
+    if (std::strcmp(key, entry.key) == 0) {
+      SwitchOn(entry.flag, number, entry.message);
+      return;
+    }
+  }
+  for (const MethodEntry& entry : methodValues) {
+    if (std::strcmp(key, entry.key) == 0) {
+      *entry.target = number;
+      if (number != 0) io::Print(entry.message);
+      return;
+    }
+  }
+
+  if (std::strcmp(key, "use_resign") == 0) {
+    lastUseResignValue = number;
+    SwitchOn(&use_resign, number, "\n[vordane] using resign selected\n");
+  } else if (std::strcmp(key, "resign_score") == 0) {
+    // The file value is in tenths of the threshold's units: the built-in 900
+    // is unscaled, a file value of 900 means 9000.
+    if (number != 0 && lastUseResignValue != 0) {
+      resignThreshold = TenTimes(number);
+      io::Printf("\n[vordane] resign score = -%d", number);
+      io::Print(number == 900 ? " (default)\n" : "\n");
+    }
+  } else if (std::strcmp(key, "resign_count") == 0) {
+    resign_count = number;
+    if (number != 0 && lastUseResignValue != 0) {
+      io::Printf("\n[vordane] resign count = %d", number);
+      io::Print(number == 3 ? " (default)\n" : "\n");
+    }
+  } else if (std::strcmp(key, "time_adjust") == 0) {
+    if (number != 0) {
+      time_adjust = number;
+      io::Printf("\n[vordane] time adjust  = %d", number);
+      io::Print(number == 70 ? " (default)\n" : "\n");
+    }
+  } else if (std::strcmp(key, "use_hashsize") == 0) {
+    if (number != 0) {
+      io::Printf("\n[vordane] using hashsize %dmb selected\n", number);
+      int bits = shell::HashSizeBits(number);
+      if (bits >= 0) {
+        shell::requestedTtBits = bits;
+        shell::acceptMemoryCommand = false;
+      } else {
+        io::Print("[vordane] hash size selected not supported\n");
+        io::Print("[vordane] using default 32mb hash size\n");
+      }
+    }
+  }
+}
+
+// Reads the settings file `fileName`: time_adjust goes back to 0 first, then
+// every "*" in the file starts an entry of two blank-delimited tokens, key and
+// value, applied in file order; all other characters are skipped. A missing
+// or unreadable file leaves every setting as it is and says so. Overlong
+// tokens are cut to their sizes (119 and 3999 characters), the rest of the
+// token is skipped.
+void readSettings(const char* fileName) {
+  time_adjust = 0;
+  std::FILE* file = std::fopen(fileName, "r");
+  if (file == nullptr) {
+    io::Printf("\nNo %s file found - setting internal default values.\n\n", fileName);
+    return;
+  }
+  io::Printf("\n%s found. Loading values....   \n\n", fileName);
+
+  static char key[KeySize];
+  static char value[ValueSize];
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if (c != '*') continue;
+    bool keyClean = ReadToken(file, key, KeySize);
+    ReadToken(file, value, ValueSize);
+    if (keyClean && key[0] != '\0') applySetting(key, value);
+  }
+
+  io::Print("\ndone. \n\n");
+  std::fclose(file);
+}
+
 }  // namespace settings
