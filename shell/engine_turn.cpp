@@ -1,7 +1,163 @@
-// STUB: replaced by the real engine turn.
 #include "shell/engine_turn.h"
+
+#include <cstring>
+
+#include "board/make_move.h"
+#include "eval/eval_tables.h"
+#include "search/driver.h"
+#include "shell/command_loop.h"
+#include "shell/io.h"
+#include "shell/move_text.h"
+#include "shell/settings.h"
+
 namespace shell {
-int32_t resignCounter, futileOfferCount;
-bool drawOffered, futilePosition;
-bool engineTurn() { return false; }
+
+int32_t resignCounter = 0;
+bool drawOffered = false;
+bool futilePosition = false;
+int32_t futileOfferCount = 0;
+
+namespace {
+
+// Material total at or below which a side counts as being in the endgame.
+constexpr int32_t EndgameMaterial = 5000;
+
+// The lower-case letter of a promotion piece, for the engine's move line: the
+// move text leaves the promotion slot blank, but an interface must be told
+// which piece the pawn becomes when it is not a queen.
+char PromotionLetter(board::PieceCode promotion) {
+  switch (board::KindOf(promotion)) {
+    case board::Queen: return 'q';
+    case board::Rook: return 'r';
+    case board::Bishop: return 'b';
+    case board::Knight: return 'n';
+    default: return ' ';
+  }
+}
+
+void OfferDraw() {
+  io::Print("\noffer draw\n");
+  if (icsMode) io::Print("tellics say offer draw\n");
+}
+
+// Counts a turn towards resignation. Returns true when the engine resigns.
+bool ConsiderResigning() {
+  if (!settings::use_resign || analyzeMode) return false;
+  if (static_cast<int32_t>(lastScore) < -settings::resignThreshold && resignCounter < settings::resign_count) {
+    io::Printf("[vordane] score is %d | concede score is -%d\n", lastScore, settings::resignThreshold);
+    if (icsMode) {
+      io::Printf("tellics whisper [vordane] score is %d | concede score is -%d\n", lastScore,
+                 settings::resignThreshold);
+    }
+    ++resignCounter;
+    if (resignCounter == settings::resign_count) {
+      io::Print("resign\n");
+      if (icsMode) io::Print("tellics say I resign\n");
+      return true;
+    }
+  } else {
+    resignCounter = 0;
+  }
+  return false;
+}
+
+// The draw offers of a turn in which the move is sent: one when the game has
+// run long without the engine doing better than level, and one (in the life
+// of the process) for a futile material balance. At moves 300, 320, ..., 380
+// the open offer lapses so that a later turn may offer again.
+void ConsiderDrawOffer() {
+  if (!settings::use_draw_offer || analyzeMode) return;
+  int32_t n = moveCounter;
+  if (n >= 240 && lastScore <= 0 && !drawOffered) {
+    OfferDraw();
+    drawOffered = true;
+  } else if (futilePosition && futileOfferCount == 0) {
+    io::Print("\n[Vordane] futile position\n");
+    OfferDraw();
+    futileOfferCount = 1;
+  }
+  if (n == 300 || n == 320 || n == 340 || n == 360 || n == 380) drawOffered = false;
+}
+
+}  // namespace
+
+// Announces the endgame the first time both material totals are at most
+// 5000 (never in analysis), then surveys the material, which may set the
+// insufficient-material, futile-position and draw-offer flags.
+void BeginEngineTurn() {
+  if (!eval::endgameReached && !analyzeMode && board::material[board::White] <= EndgameMaterial &&
+      board::material[board::Black] <= EndgameMaterial) {
+    eval::endgameReached = true;
+    io::Print("\n[Vordane] endgame reached\n");
+  }
+  eval::SurveyMaterial();
+}
+
+// Decides what to do with the search's move. A move with from-square 0 means
+// the search gave none; the turn ends with force mode on, so that the command
+// loop reads input instead of starting the same search again. Otherwise the
+// engine may resign or claim a draw (the game ends, the move is not sent), or
+// it sends the move with its score; a mating move is announced and not played
+// on the board, every other move is played after any draw offer.
+bool FinishEngineTurn(const board::Move& best) {
+  if (best.from == 0) {
+    forceMode = true;
+    return false;
+  }
+  if (ConsiderResigning()) return true;
+  if (eval::insufficientMaterial && settings::use_insuf_draw) {
+    io::Print("[Vordane] claiming draw (insufficient material)\n");
+    io::Print("game is a draw\n");
+    return true;
+  }
+
+  // Only the line that sends the move carries the promotion letter; the ICS
+  // copy repeats that line, so it carries the letter too.
+  char text[8];
+  formatMoveText(best, text);
+  text[7] = '\0';
+  if (best.flags & board::Promotion) text[6] = PromotionLetter(best.promotion);
+  io::Printf("move %s\n", text);
+  if (icsMode) io::Printf("tellics whisper kibitz %s\n", text);
+
+  double shown = lastScore / 100.0;
+  io::Printf("\nbest move score = %0.2f\n", shown);
+  if (icsMode) io::Printf("tellics whisper kibitz best move score = %0.2f\n", shown);
+
+  if (lastScore == 9999) {
+    // The game is over: the board keeps the position before the mating move.
+    io::Print("\ncomputer mates\n");
+    engineColor = board::Black;
+    forceMode = true;
+    return false;
+  }
+
+  ConsiderDrawOffer();
+
+  if (board::PathFull()) {
+    // Unreachable while the turn refuses to start on a full path; kept so
+    // that MakeMove is never asked to write past the path.
+    forceMode = true;
+    return false;
+  }
+  board::MakeMove(best);
+  return false;
+}
+
+// One engine turn: announcement and survey, the search with the depth limit,
+// then the decisions of FinishEngineTurn. On a full game path the engine
+// cannot play a move: it says so, claims nothing and goes into force mode so
+// that the command loop waits for input (undo can make room again).
+bool engineTurn() {
+  if (board::PathFull()) {
+    io::Print("Error (game too long): no room for another move\n");
+    forceMode = true;
+    return false;
+  }
+  BeginEngineTurn();
+  board::Move best;
+  search::SearchBestMove(searchDepth, best, lastScore);
+  return FinishEngineTurn(best);
+}
+
 }  // namespace shell

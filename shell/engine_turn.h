@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "board/position.h"
+
 namespace shell {
 
 extern int32_t resignCounter;
@@ -13,5 +15,15 @@ extern int32_t futileOfferCount;
 // Runs one engine turn. Returns true when the engine ended the game
 // (resignation or an insufficient-material claim): the command loop returns.
 bool engineTurn();
+
+// The steps of a turn before the search: the endgame announcement (once per
+// process) and the material survey.
+void BeginEngineTurn();
+
+// The steps of a turn after the search, for the move it chose and the score
+// it left in lastScore: resignation, insufficient-material claim, the move and
+// score lines, the mate announcement, draw offers, and the move on the board.
+// Returns true when the game ended (resignation or a claim).
+bool FinishEngineTurn(const board::Move& best);
 
 }  // namespace shell
