@@ -1,13 +1,389 @@
-// STUB: replaced by the real command loop.
 #include "shell/command_loop.h"
+
+#include <cstring>
+
+#include "board/position.h"
+#include "search/driver.h"
+#include "shell/edit.h"
+#include "shell/engine_turn.h"
+#include "shell/io.h"
+#include "shell/parser.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
 namespace shell {
-uint8_t engineColor = 0;
-bool forceMode = true, analyzeMode, icsMode, xboardMode, gameInitialised;
-int32_t moveCounter, moveTime;
+
+uint8_t engineColor = board::Black;
+bool forceMode = true;
+bool analyzeMode = false;
+bool icsMode = false;
+bool xboardMode = false;
+bool gameInitialised = false;
+int32_t moveCounter = 0;
+int32_t moveTime = 0;
 int8_t searchDepth = 96;
 int32_t movesPerControl = 40;
-bool postThinking = true, moveNowRequested, stopSearch, blackToMoveForAnalysis, positionEdited;
-int16_t lastScore;
-int MemoryBits(int, int current) { return current; }
-void runCommandLoop() {}
+bool postThinking = true;
+bool moveNowRequested = false;
+bool stopSearch = false;
+bool blackToMoveForAnalysis = false;
+bool positionEdited = false;
+int16_t lastScore = 0;
+
+namespace {
+
+constexpr int LineSize = 256;
+
+// The current line (at most 255 characters with its line end) and its first
+// word. Both are terminated within their 256 bytes at all times.
+char line[LineSize];
+char word[LineSize];
+
+// Characters that never occur in a move the parser accepts; a line holding
+// any of them is not taken as a move.
+const char* const CommandCharacters = "ijklmopstuvwxyz90";
+
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int32_t Clamp32(int64_t value) {
+  if (value > 2147483647LL) return 2147483647;
+  if (value < -2147483647LL - 1) return -2147483647 - 1;
+  return static_cast<int32_t>(value);
+}
+
+// Copies the blank-delimited word that starts at or after `text` into out
+// (size bytes with the terminator; a longer word is cut). Returns the text
+// after the word, or nullptr when there is no word.
+const char* CopyWord(const char* text, char* out, int size) {
+  while (*text != '\0' && IsBlank(*text)) ++text;
+  if (*text == '\0') {
+    out[0] = '\0';
+    return nullptr;
+  }
+  int length = 0;
+  while (*text != '\0' && !IsBlank(*text)) {
+    if (length < size - 1) out[length++] = *text;
+    ++text;
+  }
+  out[length] = '\0';
+  return text;
+}
+
+// Reads a decimal integer as "%d" does (blanks skipped, optional sign,
+// digits) from *text and advances *text past it. A number beyond 32 bits
+// saturates instead of overflowing. Returns false, leaving *text and *out
+// untouched, when no digits follow.
+bool ReadNumber(const char** text, int32_t* out) {
+  const char* p = *text;
+  while (*p != '\0' && IsBlank(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  if (*p < '0' || *p > '9') return false;
+  int64_t magnitude = 0;
+  while (*p >= '0' && *p <= '9') {
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > 2147483648LL) magnitude = 2147483648LL;
+    ++p;
+  }
+  *out = Clamp32(negative ? -magnitude : magnitude);
+  *text = p;
+  return true;
+}
+
+// The text after the first word of the line: where the command's arguments
+// start. Only called when the line has a word.
+const char* Arguments() {
+  const char* p = line;
+  while (*p != '\0' && IsBlank(*p)) ++p;
+  while (*p != '\0' && !IsBlank(*p)) ++p;
+  return p;
+}
+
+void PrintFeatures() {
+  io::Print("feature colors=1\n");
+  io::Printf("feature myname=\"Vordane %s by the Vordane developers\"\n", VersionText);
+  io::Print("feature time=1\n");
+  io::Print("feature pause=0\n");
+  io::Print("feature sigint=0\n");
+  io::Print("feature sigterm=0\n");
+  io::Print("feature reuse=0\n");
+  io::Print("feature draw=1\n");
+  io::Print("feature random=0\n");
+  io::Print("feature variants=\"normal\"\n");
+  io::Print("feature setboard=0\n");
+  io::Print("feature ping=1\n");
+  io::Print("feature ics=1\n");
+  io::Print("feature memory=1\n");
+  io::Print("feature name=1\n");
+  io::Print("feature analyze=1\n");
+  io::Print("feature done=1\n");
+}
+
+// The opponent offers a draw: it is taken when the engine has an offer open
+// or its last score was three pawns' worth (300) or more behind.
+void AnswerDrawOffer() {
+  if (drawOffered || lastScore <= -300) {
+    io::Print("\noffer draw\n");
+    if (icsMode) io::Print("tellics say offer draw\n");
+  } else {
+    io::Print("\ndraw offer declined!\n");
+    io::Print("Vordane is still optimistic about it's chances\n");
+    io::Print("to win!\n");
+    if (icsMode) {
+      io::Print("tellics say draw offer declined!\n");
+      io::Print("tellics say still optimistic about my chances\n");
+    }
+  }
+}
+
+// The move time for a clock of `centiseconds`: the (100 - time_adjust)-th
+// part of it, in milliseconds. A time_adjust of 100 or more would leave no
+// positive divisor, so it counts as 99 (the whole remaining clock divided by
+// one, the most the budget can be).
+int32_t ClockBudget(int32_t centiseconds) {
+  int64_t divisor = 100 - static_cast<int64_t>(settings::time_adjust);
+  if (divisor < 1) divisor = 1;
+  return Clamp32((centiseconds / divisor) * 10);
+}
+
+// Carries out the command in `word` if it is one; returns false when the
+// word is no command (in the loop's current state).
+bool RunCommand() {
+  const char* args = Arguments();
+  int32_t number = 0;
+
+  if (std::strcmp(word, "quit") == 0) {
+    io::Print("\nvordane terminating!\n");
+    if (icsMode) io::Print("tellics say vordane terminating!\n");
+    io::EndProcess(0);
+  }
+  if (analyzeMode && std::strcmp(word, "exit") == 0) {
+    analyzeMode = false;
+    return true;
+  }
+  if (std::strcmp(word, "go") == 0) {
+    if (!gameInitialised) {
+      initialise();
+      gameInitialised = true;
+    }
+    engineColor = board::sideToMove;
+    forceMode = false;
+    // The bonus for the opponent's moves since the last go; computed wide so
+    // a huge level count cannot overflow.
+    if (moveCounter > 0) {
+      moveCounter /= 2;
+      moveTime = Clamp32(static_cast<int64_t>(moveTime) + 2 * static_cast<int64_t>(movesPerControl) -
+                         6 * static_cast<int64_t>(moveCounter));
+    }
+    return true;
+  }
+  if (std::strcmp(word, "new") == 0) {
+    gameInitialised = true;
+    initialise();
+    forceMode = false;
+    engineColor = board::Black;
+    moveCounter = 0;
+    if (icsMode) io::Print("tellics say Thanks for playing me!\n");
+    return true;
+  }
+  if (std::strcmp(word, "sd") == 0) {
+    // Without a number the depth limit and the move time stay as they are
+    // and the reply names the depth that is kept.
+    if (ReadNumber(&args, &number)) {
+      moveTime = 33554432;
+      searchDepth = static_cast<int8_t>(static_cast<uint8_t>(number & 0xFF));
+    } else {
+      number = searchDepth;
+    }
+    io::Printf("\ndepth set to %d\n", number);
+    return true;
+  }
+  if (std::strcmp(word, "protover") == 0) {
+    PrintFeatures();
+    return true;
+  }
+  if (std::strcmp(word, "variant") == 0) {
+    char name[LineSize];
+    if (CopyWord(args, name, LineSize) == nullptr || std::strcmp(name, "normal") != 0) {
+      io::Print("unknown variant\n");
+    }
+    return true;
+  }
+  if (std::strcmp(word, "memory") == 0) {
+    if (acceptMemoryCommand && ReadNumber(&args, &number)) {
+      requestedTtBits = MemoryBits(number, requestedTtBits);
+    }
+    return true;
+  }
+  if (std::strcmp(word, "ics") == 0) {
+    // "ics -" means there is no server. The line is shorter than five
+    // characters only when nothing follows the word.
+    icsMode = !(std::strlen(line) > 4 && line[4] == '-');
+    return true;
+  }
+  if (std::strcmp(word, "told") == 0) {
+    const char* rest = std::strlen(line) > 5 ? line + 5 : "";
+    io::Printf("tellics kibitz %s\n", rest);
+    io::Print("tellics draw\n");
+    return true;
+  }
+  if (std::strcmp(word, "whispered") == 0 || std::strcmp(word, "heardkibitz") == 0 ||
+      std::strcmp(word, "heardshout") == 0 || std::strcmp(word, "heardsshout") == 0 ||
+      std::strcmp(word, "rating") == 0) {
+    return true;
+  }
+  if (std::strcmp(word, "edit") == 0) {
+    editPosition();
+    return true;
+  }
+  if (std::strcmp(word, "white") == 0) {
+    engineColor = (settings::use_bookthinker || positionEdited) ? board::White : board::Black;
+    return true;
+  }
+  if (std::strcmp(word, "black") == 0) {
+    engineColor = (settings::use_bookthinker || positionEdited) ? board::Black : board::White;
+    if (moveCounter < 2147483647) ++moveCounter;
+    return true;
+  }
+  if (moveCounter == 0 && std::strcmp(word, "a2a3") == 0) {
+    blackToMoveForAnalysis = true;
+    return true;
+  }
+  if (std::strcmp(word, "force") == 0) {
+    engineColor = board::Black;
+    forceMode = true;
+    return true;
+  }
+  if (std::strcmp(word, "draw") == 0) {
+    AnswerDrawOffer();
+    return true;
+  }
+  if (std::strcmp(word, "result") == 0) {
+    engineColor = board::Black;
+    return true;
+  }
+  if (std::strcmp(word, "st") == 0) {
+    // Without a number the previous move time is taken as the seconds.
+    if (ReadNumber(&args, &number)) moveTime = number;
+    moveTime = Clamp32(static_cast<int64_t>(moveTime) * 1000);
+    return true;
+  }
+  if (std::strcmp(word, "undo") == 0) {
+    char argument[LineSize];
+    CopyWord(args, argument, LineSize);
+    takeBack(argument);
+    return true;
+  }
+  if (std::strcmp(word, "remove") == 0) {
+    takeBack("2");
+    return true;
+  }
+  if (std::strcmp(word, "ping") == 0) {
+    // A ping without a number is answered with 0.
+    if (!ReadNumber(&args, &number)) number = 0;
+    io::Printf("pong %d\n", number);
+    return true;
+  }
+  if (std::strcmp(word, "name") == 0) {
+    char name[LineSize];
+    CopyWord(args, name, LineSize);
+    io::Printf("opponent's name is %s\n", name);
+    if (icsMode) io::Printf("tellics say Vordane is playing %s\n", name);
+    return true;
+  }
+  if (std::strcmp(word, "analyze") == 0) {
+    analyzeMode = true;
+    moveTime = 10000000;
+    forceMode = true;
+    searchDepth = 96;
+    if (blackToMoveForAnalysis) board::sideToMove = board::Black;
+    // Before new or go the board is empty: there is nothing to analyse, and
+    // a search of a position without kings is not defined.
+    if (gameInitialised) {
+      board::Move best;
+      search::SearchBestMove(96, best, lastScore);
+    }
+    return true;
+  }
+  if (std::strcmp(word, "time") == 0) {
+    if (ReadNumber(&args, &number)) moveTime = ClockBudget(number);
+    return true;
+  }
+  if (std::strcmp(word, "level") == 0) {
+    if (ReadNumber(&args, &number)) movesPerControl = number;
+    return true;
+  }
+  if (std::strcmp(word, "easy") == 0 || std::strcmp(word, "hard") == 0 ||
+      std::strcmp(word, "accepted") == 0) {
+    return true;
+  }
+  if (std::strcmp(word, "?") == 0) {
+    moveNowRequested = true;
+    stopSearch = true;
+    return true;
+  }
+  if (std::strcmp(word, "computer") == 0 || std::strcmp(word, "otim") == 0) return true;
+  if (std::strcmp(word, "post") == 0) {
+    postThinking = true;
+    io::Print("Thinking output (pv lines) is on\n");
+    return true;
+  }
+  if (std::strcmp(word, "nopost") == 0) {
+    postThinking = false;
+    io::Print("Thinking output (pv lines) is off\n");
+    return true;
+  }
+  if (std::strcmp(word, "rejected") == 0 || std::strcmp(word, "random") == 0) return true;
+  if (std::strcmp(word, "xboard") == 0) {
+    xboardMode = true;
+    io::Print("feature done=0\n");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The memory table: megabytes as the interface sends them to the requested
+// table width. 200 MB or more keeps `current`.
+int MemoryBits(int megabytes, int current) {
+  if (megabytes <= 4) return 16;
+  if (megabytes <= 9) return 17;
+  if (megabytes <= 17) return 18;
+  if (megabytes <= 25) return 20;
+  if (megabytes <= 49) return 19;
+  if (megabytes <= 99) return 22;
+  if (megabytes <= 199) return 23;
+  return current;
+}
+
+// The main loop: the engine's turn whenever it is to move and not forced,
+// otherwise one input line, taken as a command, else as the opponent's move
+// when it holds no command character, else reported as unknown (silently
+// before the first move). Returns at the end of input or when the engine
+// ends the game. A line with a NUL byte counts up to the NUL.
+void runCommandLoop() {
+  for (;;) {
+    if (engineColor == board::sideToMove && !forceMode) {
+      if (engineTurn()) return;
+      continue;
+    }
+    if (!io::ReadLine(line, LineSize)) return;
+    line[LineSize - 1] = '\0';
+    if (CopyWord(line, word, LineSize) == nullptr) continue;
+    if (!xboardMode) io::Print("\n> ");
+    if (RunCommand()) continue;
+    if (std::strpbrk(line, CommandCharacters) == nullptr) {
+      parseOpponentMove(word);
+    } else if (moveCounter != 0) {
+      io::Printf("Error (unknown command): %s\n", word);
+    }
+  }
+}
+
 }  // namespace shell
