@@ -1,6 +1,7 @@
 #include "eval/eval_tables.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"

@@ -1,5 +1,60 @@
-// STUB: replaced by the real static evaluation.
 #include "eval/evaluate.h"
+
+#include "board/attacks.h"
+#include "board/position.h"
+#include "eval/trans_table.h"
+#include "search/records.h"
+
 namespace eval {
-int16_t Evaluate(const TableInfo&) { return 0; }
+
+// Scores the current position for the side to move from the running
+// material and positional totals. Checkmate scores by its distance from the
+// root, stalemate is 0, and a side in check gets no stand-pat value (-16000)
+// so that the quiescence search must look at its evasions. A known table
+// entry of the position (probed here when the caller has not) bounds the
+// result, or replaces it when exact. Afterwards the check information
+// describes this position, as the capture generator expects.
+int16_t Evaluate(const TableInfo& info) {
+  TableInfo known = info;
+  if (known.depth == -2) {
+    known.depth = -1;
+    TableEntry entry;
+    if (transpo && ProbeTable(entry)) {
+      known.depth = entry.depth;
+      known.value = entry.value;
+      known.bound = entry.bound;
+      known.nodes = entry.nodes;
+    }
+  }
+
+  // HasNoLegalMove computes the check information first and stops at the
+  // first legal move it finds.
+  if (board::HasNoLegalMove()) {
+    if (board::checkCount != 0)
+      return static_cast<int16_t>(static_cast<int>(board::ply) - static_cast<int>(search::startPly) -
+                                  search::MateScore);
+    return 0;
+  }
+  if (board::checkCount != 0) return -search::InfiniteScore;
+
+  const int s = board::sideToMove & 1, o = 1 - s;
+  int16_t v = static_cast<int16_t>(static_cast<uint16_t>(board::positionScore[s] + board::material[s] -
+                                                         board::positionScore[o] - board::material[o]));
+
+  // Any depth below 0 (not only -1) means there is no entry to apply.
+  if (ttValue && known.depth >= 0) {
+    if (Keepmethod == KeepBigAll) {
+      search::counters.nodes += known.nodes;
+      search::counters.creditedNodes += known.nodes;
+    }
+    switch (known.bound) {
+      case 1: v = known.value; break;
+      case 2: if (known.value < v) v = known.value; break;
+      case 3: if (known.value > v) v = known.value; break;
+      default: break;
+    }
+  }
+  return v;
+}
+
 }  // namespace eval

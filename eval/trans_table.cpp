@@ -1,17 +1,367 @@
-// STUB: replaced by the real transposition table.
 #include "eval/trans_table.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "search/records.h"
+#include "shell/io.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
 namespace eval {
-bool transpo, ref, twoLevelTable, ttValue, ttMove, timeStamp, useFlag;
-int32_t nrTtBits;
+
+bool transpo = false;
+bool ref = false;
+bool twoLevelTable = false;
+bool ttValue = false;
+bool ttMove = false;
+bool timeStamp = false;
+bool useFlag = false;
+int32_t nrTtBits = 0;
 int Keepmethod = KeepNew;
 int32_t ageLimit = 720;
-void InitTranspositionTable() {}
-void ReleaseTranspositionTable() {}
-void BuildMovePacking() {}
-bool ProbeTable(TableEntry&) { return false; }
-void StoreTable(int, uint8_t, int16_t, const board::Move&, uint32_t) {}
-void SweepStaleEntries() {}
-uint32_t CountFilled() { return 0; }
-double FillPercentage() { return 0; }
-uint32_t ExpectedCollisions(uint32_t) { return 0; }
+
+namespace {
+
+// One slot: word 0 holds bound kind (bits 0-1), depth (2-6) and the
+// signature's word 0 above the index bits; word 1 the signature's word 1;
+// word 2 value + 16000 (0-14) and the packed move; word 3 the node count;
+// word 4 the age (low 8 bits of the storing search's root ply).
+struct Slot {
+  uint32_t word[5];
+};
+static_assert(sizeof(Slot) == 20, "a table slot is five 32-bit words");
+
+constexpr int DefaultTtBits = 19;
+
+Slot* table = nullptr;
+uint64_t tableSlots = 0;   // 2^B slots allocated
+
+// Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3.
+uint8_t squareIndex[board::SquareTableSize];
+board::Square indexSquare[64];
+uint8_t flagsIndex[256];
+uint8_t indexFlags[8];
+uint8_t promotionIndex[256];
+const board::PieceCode indexPromotion[4] = {board::Knight, board::Bishop, board::Rook, board::Queen};
+
+const char* const keepMethodNames[5] = {"New", "Old", "Deep", "Big1", "BigAll"};
+
+const char* TrueFalse(bool flag) { return flag ? "true" : "false"; }
+
+// The method chosen by the first non-zero keep-method setting in the order
+// New, Big1, BigAll, Deep, Old; with none the current method stays.
+void ChooseKeepMethod() {
+  if (settings::Use_New != 0) {
+    Keepmethod = KeepNew;
+  } else if (settings::Use_Big1 != 0) {
+    Keepmethod = KeepBig1;
+  } else if (settings::Use_BigAll != 0) {
+    Keepmethod = KeepBigAll;
+  } else if (settings::Use_Deep != 0) {
+    Keepmethod = KeepDeep;
+  } else if (settings::Use_Old != 0) {
+    Keepmethod = KeepOld;
+  }
+}
+
+inline uint32_t BoundOf(const Slot& slot) { return slot.word[0] & 3; }
+inline uint32_t DepthOf(const Slot& slot) { return (slot.word[0] >> 2) & 31; }
+
+// True when the slot holds the position of signature (s0, s1): the index
+// bits are implied by the slot, so only the bits above them are compared.
+inline bool SamePosition(const Slot& slot, uint32_t s0, uint32_t s1, int b) {
+  return slot.word[1] == s1 && (slot.word[0] >> b) == (s0 >> b);
+}
+
+// An entry is stale when it was stored more than the age limit before the
+// current search's root.
+inline bool IsStale(const Slot& slot) {
+  return static_cast<int32_t>(slot.word[4] & 255) + ageLimit < static_cast<int32_t>(search::startPly);
+}
+
+inline int PlyFromRoot() { return static_cast<int>(board::ply) - static_cast<int>(search::startPly); }
+
+}  // namespace
+
+// Releases the table and forgets its size; probes and stores then do nothing.
+void ReleaseTranspositionTable() {
+  std::free(table);
+  table = nullptr;
+  tableSlots = 0;
+}
+
+// Sets every table setting, prints the settings report and creates an empty
+// table of 2^B slots. A request of 0 (none) or below gives the default 19;
+// a request above 27 is treated as 27, since wider tables would need sizes
+// beyond 32 bits. The old table is reused when its size fits, else released
+// before the new one is made, so at most one table exists. Ends the process
+// when the memory cannot be had or when fewer than 7 index bits remain.
+void InitTranspositionTable() {
+  transpo = ref = twoLevelTable = ttValue = ttMove = timeStamp = useFlag = true;
+  ageLimit = 720;
+  int32_t bits = shell::requestedTtBits;
+  if (bits <= 0) bits = DefaultTtBits;
+  if (bits > MaxTtBits) bits = MaxTtBits;
+  nrTtBits = bits;
+  ChooseKeepMethod();
+
+  io::Printf("Choosing default transpo %d\n", transpo ? 1 : 0);
+  io::Printf("Choosing default ref %d\n", ref ? 1 : 0);
+  io::Printf("Choosing default nrTtBits %d\n", nrTtBits);
+  io::Printf("Choosing default twoLevelTable %d\n", twoLevelTable ? 1 : 0);
+  io::Printf("Choosing default ttValue %d\n", ttValue ? 1 : 0);
+  io::Printf("Choosing default ttMove %d\n", ttMove ? 1 : 0);
+  io::Printf("Choosing default timeStamp %d\n", timeStamp ? 1 : 0);
+  io::Printf("Choosing default useFlag %d\n", useFlag ? 1 : 0);
+
+  io::Print("\nSettings\n");
+  io::Print("--------\n");
+  io::Printf("Refutation table   : %s\n", TrueFalse(ref));
+  io::Printf("Transposition table: %s\n", TrueFalse(transpo));
+  if (transpo) {
+    io::Printf("\nClearing entries with age %d ply\n", ageLimit + 1);
+    io::Printf("Keepmethod   : %s\n",
+               Keepmethod >= 0 && Keepmethod < 5 ? keepMethodNames[Keepmethod] : "New");
+    io::Printf("TwoLevelTable: %s\n", TrueFalse(twoLevelTable));
+    io::Printf("UseTtValue   : %s\n", TrueFalse(ttValue));
+    io::Printf("UseTtMove    : %s\n", TrueFalse(ttMove));
+    io::Printf("useFlag      : %s\n", TrueFalse(useFlag));
+    io::Printf("timeStamp    : %s\n", TrueFalse(timeStamp));
+  }
+
+  uint64_t slots = 1ULL << nrTtBits;
+  io::Printf("Initializing transposition table (%lu entries * %d)", static_cast<unsigned long>(slots),
+             static_cast<int>(sizeof(Slot)));
+  io::Printf(" --> %lu bytes", static_cast<unsigned long>(slots * sizeof(Slot)));
+  io::Flush();
+
+  if (table == nullptr || tableSlots != slots) {
+    ReleaseTranspositionTable();
+    table = static_cast<Slot*>(std::malloc(slots * sizeof(Slot)));
+    if (table == nullptr) {
+      io::Print("ERROR: malloc van ptr mislukt\n");
+      io::EndProcess(0);
+    }
+    tableSlots = slots;
+  }
+  // Word 0 alone marks a slot empty; the other words are written with it.
+  for (uint64_t i = 0; i < slots; ++i) table[i].word[0] = 0;
+  io::Print("\n");
+
+  nrTtBits = nrTtBits - 1;
+  if (nrTtBits < MinIndexBits) {
+    // The index bits would overlap the depth and bound bits of word 0; no
+    // probe or store may use such a table.
+    ReleaseTranspositionTable();
+    io::Printf("\nERROR: nrTtBits must be at least %d.\n", MinIndexBits);
+    io::EndProcess(0);
+  }
+}
+
+// Fills the index tables used to pack a move into 20 bits and back.
+void BuildMovePacking() {
+  std::memset(squareIndex, 0, sizeof squareIndex);
+  for (int file = 1; file <= 8; ++file) {
+    for (int rank = 1; rank <= 8; ++rank) {
+      int index = (file - 1) * 8 + (rank - 1);
+      board::Square s = board::MakeSquare(file, rank);
+      squareIndex[s] = static_cast<uint8_t>(index);
+      indexSquare[index] = s;
+    }
+  }
+  const uint8_t flags[8] = {0,
+                            board::DoublePush,
+                            board::CastleKingSide,
+                            board::CastleQueenSide,
+                            board::EnPassant | board::Capture,
+                            board::Capture,
+                            board::Promotion,
+                            board::Promotion | board::Capture};
+  std::memset(flagsIndex, 0, sizeof flagsIndex);
+  for (int i = 0; i < 8; ++i) {
+    indexFlags[i] = flags[i];
+    flagsIndex[flags[i]] = static_cast<uint8_t>(i);
+  }
+  std::memset(promotionIndex, 0, sizeof promotionIndex);
+  for (int colour = 0; colour < 2; ++colour) {
+    for (int i = 0; i < 4; ++i) promotionIndex[indexPromotion[i] | colour] = static_cast<uint8_t>(i);
+  }
+}
+
+// Looks the current position up in its first-level slot and, with two
+// levels, in its second-level slot. On a hit fills `entry`: a mate-range
+// value is brought to the current distance from the root, a promotion gets
+// the side to move's colour and a capture the piece now on the target square
+// (the opponent's pawn for en passant).
+bool ProbeTable(TableEntry& entry) {
+  if (table == nullptr) return false;
+  const board::HashKey& signature = board::hashSignature[board::ply];
+  const uint32_t s0 = signature.word[0], s1 = signature.word[1];
+  const int b = nrTtBits;
+  const uint32_t mask = (1u << b) - 1;
+  uint32_t i = s0 & mask;
+
+  ++search::counters.ttReads;
+  const Slot* slot = &table[i];
+  if (BoundOf(*slot) == 0) return false;
+  if (!SamePosition(*slot, s0, s1, b)) {
+    if (!twoLevelTable) return false;
+    ++search::counters.ttReads;
+    slot = &table[i + (1u << b)];
+    if (BoundOf(*slot) == 0 || !SamePosition(*slot, s0, s1, b)) return false;
+  }
+
+  ++search::counters.ttHits;
+  entry.depth = static_cast<int8_t>(DepthOf(*slot));
+  entry.bound = static_cast<uint8_t>(BoundOf(*slot));
+  entry.nodes = slot->word[3];
+  const uint32_t w2 = slot->word[2];
+  int value = static_cast<int>(w2 & 32767) - 16000;
+  if (value >= search::MateRange) value -= PlyFromRoot();
+  if (value <= -search::MateRange) value += PlyFromRoot();
+  entry.value = static_cast<int16_t>(value);
+
+  board::Move& move = entry.move;
+  move.from = indexSquare[(w2 >> 26) & 63];
+  move.to = indexSquare[(w2 >> 20) & 63];
+  move.flags = indexFlags[(w2 >> 15) & 7];
+  move.promotion = (move.flags & board::Promotion)
+                       ? static_cast<board::PieceCode>(indexPromotion[(w2 >> 18) & 3] | board::sideToMove)
+                       : board::Empty;
+  if (move.flags & board::Capture) {
+    move.captured = (move.flags & board::EnPassant) ? static_cast<board::PieceCode>(board::Pawn | (1 - board::sideToMove))
+                                                    : board::cells[move.to];
+  } else {
+    move.captured = board::Empty;
+  }
+  return true;
+}
+
+// Stores the current position's result under the keep method. A mate-range
+// value is first turned from "distance from the root" into "distance from
+// this position" (the opposite of the probe's conversion), so that it reads
+// back correctly at any depth. Values are kept within the 15 bits of their
+// field, so no value can spill into the packed move.
+void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move, uint32_t nodes) {
+  if (table == nullptr) return;
+  const board::HashKey& signature = board::hashSignature[board::ply];
+  const uint32_t s0 = signature.word[0], s1 = signature.word[1];
+  const int b = nrTtBits;
+  const uint32_t mask = (1u << b) - 1;
+  const uint32_t i = s0 & mask;
+
+  ++search::counters.ttWrites;
+  int v = value;
+  if (v >= search::MateRange) v += PlyFromRoot();
+  if (v <= -search::MateRange) v -= PlyFromRoot();
+  if (v > search::InfiniteScore) v = search::InfiniteScore;
+  if (v < -search::InfiniteScore) v = -search::InfiniteScore;
+  const uint32_t storedDepth = depth < 0 ? 0u : depth > 31 ? 31u : static_cast<uint32_t>(depth);
+  const uint32_t kind = bound & 3u;
+
+  Slot entry;
+  entry.word[0] = (s0 & ~mask) | (storedDepth << 2) | kind;
+  entry.word[1] = s1;
+  entry.word[2] = (static_cast<uint32_t>(squareIndex[move.from < board::SquareTableSize ? move.from : 0]) << 26) |
+                  (static_cast<uint32_t>(squareIndex[move.to < board::SquareTableSize ? move.to : 0]) << 20) |
+                  (static_cast<uint32_t>(promotionIndex[move.promotion]) << 18) |
+                  (static_cast<uint32_t>(flagsIndex[move.flags]) << 15) | static_cast<uint32_t>(v + 16000);
+  entry.word[3] = nodes;
+  entry.word[4] = search::startPly & 255u;
+
+  Slot& first = table[i];
+  if (BoundOf(first) == 0 || SamePosition(first, s0, s1, b)) {
+    first = entry;
+    return;
+  }
+
+  if (twoLevelTable) {
+    Slot& second = table[i + (1u << b)];
+    if (timeStamp && IsStale(first)) {
+      second = first;
+      first = entry;
+      return;
+    }
+    ++search::counters.ttCollisions;
+    bool replaceFirst = false;
+    switch (Keepmethod) {
+      case KeepDeep: replaceFirst = static_cast<uint32_t>(depth < 0 ? 0 : depth) >= DepthOf(first); break;
+      case KeepBig1:
+      case KeepBigAll: replaceFirst = nodes >= first.word[3]; break;
+      default: break;  // New and Old keep the first level.
+    }
+    if (replaceFirst) {
+      second = first;
+      first = entry;
+    } else {
+      second = entry;
+    }
+    return;
+  }
+
+  if (timeStamp && IsStale(first)) {
+    first = entry;
+    return;
+  }
+  ++search::counters.ttCollisions;
+  bool overwrite;
+  if (useFlag && kind == 1 && BoundOf(first) != 1) {
+    overwrite = true;
+  } else {
+    switch (Keepmethod) {
+      case KeepOld: overwrite = false; break;
+      case KeepDeep: overwrite = static_cast<uint32_t>(depth < 0 ? 0 : depth) >= DepthOf(first); break;
+      case KeepBig1:
+      case KeepBigAll: overwrite = nodes >= first.word[3]; break;
+      default: overwrite = true; break;  // New
+    }
+  }
+  if (overwrite) first = entry;
+}
+
+uint32_t SlotsInUse() {
+  if (table == nullptr) return 0;
+  return twoLevelTable ? (1u << (nrTtBits + 1)) : (1u << nrTtBits);
+}
+
+// Empties the slots in use whose entries are older than the age limit.
+void SweepStaleEntries() {
+  const uint32_t slots = SlotsInUse();
+  for (uint32_t i = 0; i < slots; ++i) {
+    if (BoundOf(table[i]) != 0 && IsStale(table[i])) table[i].word[0] = 0;
+  }
+}
+
+uint32_t CountFilled() {
+  const uint32_t slots = SlotsInUse();
+  uint32_t filled = 0;
+  for (uint32_t i = 0; i < slots; ++i) filled += BoundOf(table[i]) != 0;
+  return filled;
+}
+
+// The filled share of the slots in use, in percent (0 without a table).
+double FillPercentage() {
+  const uint32_t slots = SlotsInUse();
+  if (slots == 0) return 0.0;
+  return static_cast<double>(CountFilled()) * 100.0 / static_cast<double>(slots);
+}
+
+// Collisions to expect when `stores` positions fall at random on the slots
+// in use: n - c (1 - e^(-n/c)), truncated toward zero.
+uint32_t ExpectedCollisions(uint32_t stores) {
+  const uint32_t slots = SlotsInUse();
+  if (slots == 0) return 0;
+  const double n = stores, c = slots;
+  const double expected = n - c * (1.0 - std::exp(-n / c));
+  if (!(expected > 0.0)) return 0;
+  return static_cast<uint32_t>(expected);
+}
+
+const uint32_t* SlotWords(uint32_t index) {
+  if (table == nullptr || index >= tableSlots) return nullptr;
+  return table[index].word;
+}
+
 }  // namespace eval

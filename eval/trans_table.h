@@ -21,6 +21,12 @@ extern int32_t nrTtBits;   // after InitTranspositionTable: the number of index 
 extern int Keepmethod;
 extern int32_t ageLimit;
 
+// The largest table width accepted; wider requests are treated as this one.
+constexpr int32_t MaxTtBits = 27;
+// The fewest index bits with which the signature check still works: the low
+// 7 bits of an entry's first word hold its depth and bound kind.
+constexpr int32_t MinIndexBits = 7;
+
 // What a probe yields.
 struct TableEntry {
   int8_t depth = -1;
@@ -37,6 +43,7 @@ void InitTranspositionTable();
 // Releases the table (process end, tests).
 void ReleaseTranspositionTable();
 
+// Fills the square, move-flags and promotion index tables of move packing.
 void BuildMovePacking();
 
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
@@ -45,9 +52,19 @@ bool ProbeTable(TableEntry& entry);
 // Stores the current position's result; counts ttWrites and ttCollisions.
 void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move, uint32_t nodes);
 
+// Empties every slot whose entry is older than the age limit.
 void SweepStaleEntries();
+
+// Table statistics over the slots in use.
 uint32_t CountFilled();
 double FillPercentage();
 uint32_t ExpectedCollisions(uint32_t stores);
+
+// The number of slots in use: 2^(b+1) with two levels, 2^b without.
+uint32_t SlotsInUse();
+
+// Test access to one slot's five words (nullptr when there is no table or
+// the index is outside it).
+const uint32_t* SlotWords(uint32_t index);
 
 }  // namespace eval
