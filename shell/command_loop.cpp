@@ -141,16 +141,6 @@ void AnswerDrawOffer() {
   }
 }
 
-// The move time for a clock of `centiseconds`: the (100 - time_adjust)-th
-// part of it, in milliseconds. A time_adjust of 100 or more would leave no
-// positive divisor, so it counts as 99 (the whole remaining clock divided by
-// one, the most the budget can be).
-int32_t ClockBudget(int32_t centiseconds) {
-  int64_t divisor = 100 - static_cast<int64_t>(settings::time_adjust);
-  if (divisor < 1) divisor = 1;
-  return Clamp32((centiseconds / divisor) * 10);
-}
-
 // Carries out the command in `word` if it is one; returns false when the
 // word is no command (in the loop's current state).
 bool RunCommand() {
@@ -173,13 +163,7 @@ bool RunCommand() {
     }
     engineColor = board::sideToMove;
     forceMode = false;
-    // The bonus for the opponent's moves since the last go; computed wide so
-    // a huge level count cannot overflow.
-    if (moveCounter > 0) {
-      moveCounter /= 2;
-      moveTime = Clamp32(static_cast<int64_t>(moveTime) + 2 * static_cast<int64_t>(movesPerControl) -
-                         6 * static_cast<int64_t>(moveCounter));
-    }
+    ApplyGoTimeBonus();
     return true;
   }
   if (std::strcmp(word, "new") == 0) {
@@ -348,6 +332,26 @@ bool RunCommand() {
 }
 
 }  // namespace
+
+// The move time for a clock of `centiseconds`: the (100 - time_adjust)-th
+// part of it, in milliseconds. A time_adjust of 100 or more would leave no
+// positive divisor, so it counts as 99 (the whole remaining clock divided by
+// one, the most the budget can be).
+int32_t ClockBudget(int32_t centiseconds) {
+  int64_t divisor = 100 - static_cast<int64_t>(settings::time_adjust);
+  if (divisor < 1) divisor = 1;
+  return Clamp32((centiseconds / divisor) * 10);
+}
+
+// The bonus of go for the opponent's moves counted since the last go: the
+// counter is halved, then the move time grows by 2 x movesPerControl - 6 x
+// the halved counter. Computed wide so a huge level count cannot overflow.
+void ApplyGoTimeBonus() {
+  if (moveCounter <= 0) return;
+  moveCounter /= 2;
+  moveTime = Clamp32(static_cast<int64_t>(moveTime) + 2 * static_cast<int64_t>(movesPerControl) -
+                     6 * static_cast<int64_t>(moveCounter));
+}
 
 // The memory table: megabytes as the interface sends them to the requested
 // table width. 200 MB or more keeps `current`.

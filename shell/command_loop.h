@@ -26,6 +26,14 @@ extern int16_t lastScore;
 // current request.
 int MemoryBits(int megabytes, int current);
 
+// The move time in milliseconds for the engine's clock of `centiseconds`
+// under the current time_adjust (a time_adjust of 100 or more counts as 99).
+int32_t ClockBudget(int32_t centiseconds);
+
+// The time bonus of go: halves moveCounter and adds 2 x movesPerControl - 6 x
+// the halved counter to moveTime; nothing when moveCounter is 0 or less.
+void ApplyGoTimeBonus();
+
 // Runs until standard input ends or the engine ends the game.
 void runCommandLoop();
 
