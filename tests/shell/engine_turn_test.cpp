@@ -1,0 +1,362 @@
+// The engine turn's decisions after the search: resignation, draw offers, the
+// insufficient-material claim, the mate announcement, the move line, and the
+// endgame announcement before the search. The decisions are driven with a
+// chosen score instead of a real search, so each rule is seen on its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "eval/eval_tables.h"
+#include "shell/command_loop.h"
+#include "shell/engine_turn.h"
+#include "shell/io.h"
+#include "shell/settings.h"
+#include "tools/fen.h"
+
+namespace {
+
+// The legal move of the current position with this coordinate text; a move
+// with from-square 0 when there is none.
+board::Move FindMove(const std::string& coordinates) {
+  board::Move* list = nullptr;
+  uint8_t count = 0;
+  board::GenerateMoves(list, count);
+  board::Move found;
+  for (int i = 0; i < count; ++i) {
+    if (devtools::CoordinateText(list[i]) == coordinates) found = list[i];
+  }
+  if (count > 0) board::ReleaseMoveList(list);
+  return found;
+}
+
+class EngineTurnTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    devtools::PrepareEngine();
+    settings::RestoreBuiltInSettings();
+    shell::engineColor = board::White;
+    shell::forceMode = false;
+    shell::analyzeMode = false;
+    shell::icsMode = false;
+    shell::moveCounter = 0;
+    shell::lastScore = 0;
+    shell::resignCounter = 0;
+    shell::drawOffered = false;
+    shell::futilePosition = false;
+    shell::futileOfferCount = 0;
+    eval::endgameReached = false;
+    eval::insufficientMaterial = false;
+    e2e4 = FindMove("e2e4");
+    ASSERT_NE(e2e4.from, 0) << "move generation is not available";
+  }
+
+  void TearDown() override {
+    eval::endgameReached = false;
+    eval::insufficientMaterial = false;
+  }
+
+  // Runs the decisions of one turn with `score` as the search's result and
+  // the pawn move e2-e4 as its move; the move, when played, is taken back so
+  // that every turn starts from the same position.
+  std::string Turn(int16_t score, bool* ended = nullptr) {
+    shell::lastScore = score;
+    uint16_t before = board::ply;
+    io::StartCapture();
+    bool gameEnded = shell::FinishEngineTurn(e2e4);
+    std::string out = io::StopCapture();
+    if (board::ply > before) board::UnmakeMove();
+    if (ended != nullptr) *ended = gameEnded;
+    return out;
+  }
+
+  static bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
+
+  board::Move e2e4;
+};
+
+TEST_F(EngineTurnTest, SendsTheMoveWithItsScoreAndPlaysIt) {
+  shell::lastScore = 125;
+  io::StartCapture();
+  EXPECT_FALSE(shell::FinishEngineTurn(e2e4));
+  EXPECT_EQ(io::StopCapture(), "move  e2-e4 \n\nbest move score = 1.25\n");
+  EXPECT_EQ(board::ply, 1);
+  EXPECT_EQ(board::sideToMove, board::Black);
+}
+
+TEST_F(EngineTurnTest, IcsModeDoublesTheMoveAndScoreLines) {
+  shell::icsMode = true;
+  EXPECT_EQ(Turn(-50),
+            "move  e2-e4 \ntellics whisper kibitz  e2-e4 \n\nbest move score = -0.50\n"
+            "tellics whisper kibitz best move score = -0.50\n");
+}
+
+// Three consecutive turns below the threshold resign on the third; a turn at
+// exactly the threshold, or better, starts the count again.
+TEST_F(EngineTurnTest, ResignsAfterTheSetNumberOfLosingTurns) {
+  struct Case {
+    const char* name;
+    std::vector<int16_t> scores;
+    int resignsAt;  // index of the resigning turn, -1 for none
+  };
+  const Case cases[] = {
+      {"three below", {-901, -950, -3000}, 2},
+      {"reset by exactly -900", {-901, -901, -900, -901, -901}, -1},
+      {"reset by a better score", {-901, -901, 10, -901, -901, -901}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::use_resign = true;
+    shell::resignCounter = 0;
+    int resigned = -1;
+    for (size_t i = 0; i < c.scores.size(); ++i) {
+      bool ended = false;
+      std::string out = Turn(c.scores[i], &ended);
+      bool below = c.scores[i] < -900;
+      if (below) {
+        EXPECT_TRUE(Contains(out, "[vordane] score is " + std::to_string(c.scores[i]) +
+                                      " | concede score is -900\n"))
+            << out;
+      } else {
+        EXPECT_FALSE(Contains(out, "score is")) << out;
+      }
+      if (ended) {
+        resigned = static_cast<int>(i);
+        EXPECT_TRUE(Contains(out, "resign\n"));
+        EXPECT_FALSE(Contains(out, "move ")) << "a resigning engine sends no move";
+        break;
+      }
+      EXPECT_TRUE(Contains(out, "move  e2-e4 \n"));
+    }
+    EXPECT_EQ(resigned, c.resignsAt);
+  }
+}
+
+TEST_F(EngineTurnTest, ResignationInIcsModeIsAnnouncedToTheServer) {
+  settings::use_resign = true;
+  settings::resign_count = 1;
+  shell::icsMode = true;
+  bool ended = false;
+  EXPECT_EQ(Turn(-1000, &ended),
+            "[vordane] score is -1000 | concede score is -900\n"
+            "tellics whisper [vordane] score is -1000 | concede score is -900\n"
+            "resign\ntellics say I resign\n");
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(EngineTurnTest, NeverResignsWhenOffOrWithACountOfZeroOrInAnalysis) {
+  struct Case {
+    const char* name;
+    bool useResign;
+    int32_t count;
+    bool analyze;
+  };
+  const Case cases[] = {
+      {"resign_count 0", true, 0, false},
+      {"use_resign off", false, 3, false},
+      {"analysis", true, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::use_resign = c.useResign;
+    settings::resign_count = c.count;
+    shell::analyzeMode = c.analyze;
+    shell::resignCounter = 0;
+    for (int i = 0; i < 5; ++i) {
+      bool ended = true;
+      std::string out = Turn(-5000, &ended);
+      EXPECT_FALSE(ended);
+      EXPECT_FALSE(Contains(out, "score is")) << out;
+      EXPECT_TRUE(Contains(out, "move  e2-e4 \n"));
+    }
+  }
+}
+
+// One turn for every move count from 0 to 500 with a level score: the offer
+// comes at 240 and again each time the open offer lapses (300, 320, ..., 380),
+// never after 381.
+TEST_F(EngineTurnTest, DrawOffersFollowTheMoveCountSchedule) {
+  settings::use_draw_offer = true;
+  std::vector<int> offers;
+  for (int n = 0; n <= 500; ++n) {
+    shell::moveCounter = n;
+    std::string out = Turn(0);
+    if (Contains(out, "\noffer draw\n")) offers.push_back(n);
+  }
+  EXPECT_EQ(offers, (std::vector<int>{240, 301, 321, 341, 361, 381}));
+}
+
+TEST_F(EngineTurnTest, NoScheduledOfferWithAPositiveScoreOrInAnalysisOrWhenOff) {
+  struct Case {
+    const char* name;
+    bool useOffer;
+    bool analyze;
+    int16_t score;
+  };
+  const Case cases[] = {
+      {"winning", true, false, 1},
+      {"analysis", true, true, -10},
+      {"use_draw_offer off", false, false, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::use_draw_offer = c.useOffer;
+    shell::analyzeMode = c.analyze;
+    shell::drawOffered = false;
+    shell::moveCounter = 240;
+    EXPECT_FALSE(Contains(Turn(c.score), "offer draw"));
+    EXPECT_FALSE(shell::drawOffered);
+  }
+}
+
+TEST_F(EngineTurnTest, FutilePositionIsOfferedOncePerProcess) {
+  settings::use_draw_offer = true;
+  shell::futilePosition = true;
+  shell::moveCounter = 20;
+  EXPECT_EQ(Turn(50), "move  e2-e4 \n\nbest move score = 0.50\n\n[Vordane] futile position\n\noffer draw\n");
+  EXPECT_EQ(shell::futileOfferCount, 1);
+  EXPECT_FALSE(Contains(Turn(50), "offer draw"));
+  EXPECT_FALSE(Contains(Turn(-50), "offer draw"));
+}
+
+TEST_F(EngineTurnTest, ScheduledOfferTakesPrecedenceOverTheFutileOne) {
+  settings::use_draw_offer = true;
+  shell::futilePosition = true;
+  shell::icsMode = true;
+  shell::moveCounter = 250;
+  std::string out = Turn(0);
+  EXPECT_TRUE(Contains(out, "\noffer draw\ntellics say offer draw\n"));
+  EXPECT_FALSE(Contains(out, "futile"));
+  EXPECT_EQ(shell::futileOfferCount, 0);
+  // With the scheduled offer still open, the futile one comes next turn.
+  EXPECT_TRUE(Contains(Turn(0), "[Vordane] futile position"));
+}
+
+TEST_F(EngineTurnTest, MateIsAnnouncedAndTheMoveIsNotPlayed) {
+  shell::lastScore = 9999;
+  io::StartCapture();
+  EXPECT_FALSE(shell::FinishEngineTurn(e2e4));
+  EXPECT_EQ(io::StopCapture(), "move  e2-e4 \n\nbest move score = 99.99\n\ncomputer mates\n");
+  EXPECT_EQ(board::ply, 0);
+  EXPECT_TRUE(shell::forceMode);
+  EXPECT_EQ(shell::engineColor, board::Black);
+}
+
+TEST_F(EngineTurnTest, InsufficientMaterialClaimEndsTheGameEvenInAnalysis) {
+  for (bool analyze : {false, true}) {
+    SCOPED_TRACE(analyze ? "analysis" : "play");
+    shell::analyzeMode = analyze;
+    settings::use_insuf_draw = true;
+    eval::insufficientMaterial = true;
+    bool ended = false;
+    EXPECT_EQ(Turn(0, &ended), "[Vordane] claiming draw (insufficient material)\ngame is a draw\n");
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(board::ply, 0);
+  }
+}
+
+TEST_F(EngineTurnTest, InsufficientMaterialWithoutTheSettingPlaysOn) {
+  eval::insufficientMaterial = true;
+  settings::use_insuf_draw = false;
+  bool ended = true;
+  EXPECT_EQ(Turn(0, &ended), "move  e2-e4 \n\nbest move score = 0.00\n");
+  EXPECT_FALSE(ended);
+}
+
+TEST_F(EngineTurnTest, ResignationIsDecidedBeforeTheDrawClaim) {
+  settings::use_resign = true;
+  settings::resign_count = 1;
+  settings::use_insuf_draw = true;
+  eval::insufficientMaterial = true;
+  bool ended = false;
+  std::string out = Turn(-2000, &ended);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(Contains(out, "resign\n"));
+  EXPECT_FALSE(Contains(out, "claiming draw"));
+}
+
+// A search without a move (a depth limit of 0, or mate and stalemate at the
+// root) must leave force mode on, or the command loop would start the same
+// search again at once and never read input.
+TEST_F(EngineTurnTest, NoMoveFromTheSearchLeavesForceModeOn) {
+  shell::forceMode = false;
+  io::StartCapture();
+  EXPECT_FALSE(shell::FinishEngineTurn(board::Move{}));
+  EXPECT_EQ(io::StopCapture(), "");
+  EXPECT_TRUE(shell::forceMode);
+  EXPECT_EQ(board::ply, 0);
+}
+
+TEST_F(EngineTurnTest, PromotionLetterAppearsInTheMoveLineOnly) {
+  const struct {
+    const char* coordinates;
+    const char* line;
+  } cases[] = {
+      {"a7a8q", "move  a7-a8q\n"},
+      {"a7a8n", "move  a7-a8n\n"},
+      {"a7a8r", "move  a7-a8r\n"},
+      {"a7a8b", "move  a7-a8b\n"},
+      {"a7b8q", "move  a7xb8q\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coordinates);
+    ASSERT_TRUE(devtools::SetupFen("1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
+    board::Move promotion = FindMove(c.coordinates);
+    ASSERT_NE(promotion.from, 0);
+    shell::icsMode = true;
+    shell::lastScore = 300;
+    io::StartCapture();
+    shell::FinishEngineTurn(promotion);
+    std::string out = io::StopCapture();
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.line);
+    EXPECT_TRUE(Contains(out, std::string("tellics whisper kibitz ") + (c.line + 5)));
+    ASSERT_EQ(board::ply, 1);
+    // The game path keeps the plain move text.
+    EXPECT_EQ(board::pathText[0][6], ' ');
+  }
+}
+
+TEST_F(EngineTurnTest, EndgameIsAnnouncedOnceBeforeTheSurvey) {
+  ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1"));
+  ASSERT_LE(board::material[board::White], 5000);
+  io::StartCapture();
+  shell::BeginEngineTurn();
+  shell::BeginEngineTurn();
+  std::string out = io::StopCapture();
+  EXPECT_TRUE(eval::endgameReached);
+  size_t first = out.find("\n[Vordane] endgame reached\n");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find("endgame reached", first + 20), std::string::npos) << "announced twice";
+}
+
+TEST_F(EngineTurnTest, NoEndgameAnnouncementInAnalysisOrWithMaterialLeft) {
+  io::StartCapture();
+  shell::BeginEngineTurn();  // the start position: far from the endgame
+  ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
+  shell::analyzeMode = true;
+  shell::BeginEngineTurn();
+  std::string out = io::StopCapture();
+  EXPECT_FALSE(Contains(out, "endgame reached"));
+  EXPECT_FALSE(eval::endgameReached);
+}
+
+// A game whose path is full leaves no room for the engine's move: it says so,
+// claims nothing and waits for input in force mode.
+TEST_F(EngineTurnTest, FullPathStopsTheEngineInsteadOfMoving) {
+  uint16_t saved = board::ply;
+  board::ply = board::PathCapacity;
+  io::StartCapture();
+  bool ended = shell::engineTurn();
+  std::string out = io::StopCapture();
+  board::ply = saved;
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(out, "Error (game too long): no room for another move\n");
+  EXPECT_TRUE(shell::forceMode);
+}
+
+}  // namespace
