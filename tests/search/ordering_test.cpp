@@ -1,0 +1,206 @@
+// Move ordering: each rule of MoveBefore, the lazy heap selection of the
+// node searches, the root sort, and the history counters it reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "board/position.h"
+#include "search/ordering.h"
+#include "search/records.h"
+
+namespace {
+
+using board::Move;
+using board::Square;
+
+Square Sq(const char* name) { return board::MakeSquare(name[0] - 'a' + 1, name[1] - '0'); }
+
+Move M(const char* from, const char* to, board::PieceCode captured = 0, board::PieceCode promotion = 0) {
+  Move m;
+  m.from = Sq(from);
+  m.to = Sq(to);
+  m.captured = captured;
+  m.promotion = promotion;
+  m.flags = static_cast<uint8_t>((captured ? board::Capture : 0) | (promotion ? board::Promotion : 0));
+  return m;
+}
+
+constexpr board::PieceCode WPawn = board::Pawn | board::White, WKnight = board::Knight | board::White,
+                           WBishop = board::Bishop | board::White, WRook = board::Rook | board::White,
+                           WQueen = board::Queen | board::White;
+constexpr board::PieceCode BPawn = board::Pawn, BKnight = board::Knight, BRook = board::Rook, BQueen = board::Queen;
+
+// White to move; Black's last move landed on d5. The cells are written
+// directly: the ordering reads only the moving piece's code.
+class OrderingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::fill(std::begin(board::cells), std::end(board::cells), board::BorderCode);
+    for (int rank = 1; rank <= 8; ++rank)
+      for (int file = 1; file <= 8; ++file) board::cells[board::MakeSquare(file, rank)] = board::Empty;
+    const std::pair<const char*, board::PieceCode> pieces[] = {
+        {"e4", WPawn},   {"c3", WKnight}, {"e3", WKnight}, {"b3", WBishop}, {"d1", WRook},
+        {"h1", WQueen},  {"g7", WPawn},   {"a2", WPawn},   {"g1", WKnight}, {"d5", BPawn},
+        {"f7", BQueen},  {"a6", BRook},   {"h6", BKnight}, {"f5", BKnight}, {"b8", BKnight}};
+    for (const auto& [square, code] : pieces) board::cells[Sq(square)] = code;
+    board::sideToMove = board::White;
+    board::lastTo = Sq("d5");
+    search::ClearHistory();
+  }
+  void TearDown() override {
+    board::lastTo = 0;
+    search::ClearHistory();
+  }
+  static void History(const Move& m, uint16_t value) { search::HistoryTable[board::White][m.from][m.to] = value; }
+};
+
+TEST_F(OrderingTest, EachRuleDecidesInItsTurn) {
+  struct Case {
+    const char* why;
+    Move first, second;
+  };
+  const Case cases[] = {
+      {"a recapture before a queen promotion", M("e4", "d5", BPawn), M("g7", "g8", 0, WQueen)},
+      {"a recapture before taking a queen elsewhere", M("c3", "d5", BPawn), M("b3", "f7", BQueen)},
+      {"recaptures: the pawn before the knight", M("e4", "d5", BPawn), M("c3", "d5", BPawn)},
+      {"recaptures: the knight before the queen", M("c3", "d5", BPawn), M("h1", "d5", BPawn)},
+      {"queen promotion before knight promotion", M("g7", "g8", 0, WQueen), M("g7", "g8", 0, WKnight)},
+      {"any promotion before the capture of a queen", M("g7", "g8", 0, WKnight), M("b3", "f7", BQueen)},
+      {"the higher victim first", M("b3", "a6", BRook), M("e3", "f5", BKnight)},
+      {"equal victims: the cheaper attacker first", M("e4", "f5", BKnight), M("e3", "f5", BKnight)},
+      {"a capture before a quiet move", M("e3", "f5", BKnight), M("a2", "a3")},
+      {"quiet moves: pawn before knight", M("a2", "a3"), M("g1", "f3")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(search::MoveBefore(c.first, c.second)) << c.why;
+    EXPECT_FALSE(search::MoveBefore(c.second, c.first)) << c.why;
+  }
+}
+
+TEST_F(OrderingTest, HistoryDecidesOnlyBetweenMovesOfTheSamePieceCode) {
+  const Move pawnMove = M("a2", "a3"), knightMove = M("g1", "f3"), otherKnight = M("g1", "h3");
+  History(knightMove, 60000);
+  EXPECT_TRUE(search::MoveBefore(pawnMove, knightMove)) << "the piece code comes before history";
+  EXPECT_TRUE(search::MoveBefore(knightMove, otherKnight));
+  EXPECT_FALSE(search::MoveBefore(otherKnight, knightMove));
+
+  // Two recaptures by the same kind of piece are told apart by history too.
+  const Move fromC3 = M("c3", "d5", BPawn), fromE3 = M("e3", "d5", BPawn);
+  History(fromE3, 3);
+  EXPECT_TRUE(search::MoveBefore(fromE3, fromC3));
+
+  // The history of the other colour is not read.
+  search::HistoryTable[board::Black][otherKnight.from][otherKnight.to] = 65535;
+  EXPECT_TRUE(search::MoveBefore(knightMove, otherKnight));
+}
+
+TEST_F(OrderingTest, RecapturesIgnorePromotionAndVictim) {
+  // Both moves land on the last move's square: only the moving piece counts,
+  // so the knight goes first although the queen's move records a queen taken.
+  Move knight = M("c3", "d5", BPawn);
+  Move queen = M("h1", "d5", BQueen);
+  EXPECT_TRUE(search::MoveBefore(knight, queen));
+  EXPECT_FALSE(search::MoveBefore(queen, knight));
+}
+
+TEST_F(OrderingTest, EqualMovesComeBeforeNeither) {
+  const Move a = M("g1", "f3"), b = M("g1", "e2");
+  EXPECT_FALSE(search::MoveBefore(a, b));
+  EXPECT_FALSE(search::MoveBefore(b, a));
+  EXPECT_FALSE(search::MoveBefore(a, a));
+}
+
+// Quiet knight moves told apart only by distinct history values: the order
+// in which lazy selection or the root sort must hand them out is unique.
+std::vector<Move> RankedMoves(int n) {
+  std::vector<Move> moves;
+  for (int k = 0; k < n; ++k) {
+    Move m;
+    m.from = Sq("g1");
+    m.to = static_cast<Square>(Sq("a3") + k);  // distinct destinations, only the history matters
+    moves.push_back(m);
+    search::HistoryTable[board::White][m.from][m.to] = static_cast<uint16_t>(1000 - 7 * k);
+  }
+  return moves;  // best first
+}
+
+// The selection loop of the node and quiescence searches.
+std::vector<Move> SelectLazily(std::vector<Move> list) {
+  std::vector<Move> taken;
+  const int count = static_cast<int>(list.size());
+  search::BuildMoveHeap(list.data(), count);
+  for (int i = count - 1; i >= 0; --i) {
+    if (i > 0) search::SiftDownMove(list.data(), 0, i);
+    taken.push_back(list[0]);
+    if (i > 0) list[0] = list[i];
+  }
+  return taken;
+}
+
+bool SameOrder(const std::vector<Move>& a, const std::vector<Move>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), board::SameMove);
+}
+
+TEST_F(OrderingTest, LazySelectionAndRootSortHandOutTheBestFirst) {
+  board::lastTo = 0;  // the ranked moves' destinations include d5
+  std::mt19937 random(7);
+  for (int n = 1; n <= 40; ++n) {
+    const std::vector<Move> ranked = RankedMoves(n);
+    for (int round = 0; round < 5; ++round) {
+      std::vector<Move> shuffled = ranked;
+      std::shuffle(shuffled.begin(), shuffled.end(), random);
+      EXPECT_TRUE(SameOrder(SelectLazily(shuffled), ranked)) << "lazy selection of " << n << " moves";
+      search::SortRootMoves(shuffled.data(), n);
+      EXPECT_TRUE(SameOrder(shuffled, ranked)) << "root sort of " << n << " moves";
+    }
+    search::ClearHistory();
+  }
+}
+
+TEST_F(OrderingTest, RootSortIsReproducibleAndFixedForEqualMoves) {
+  // Three moves no rule separates: the heap sort leaves them as B, C, A.
+  const Move a = M("g1", "f3"), b = M("g1", "e2"), c = M("g1", "h3");
+  Move list[3] = {a, b, c};
+  search::SortRootMoves(list, 3);
+  EXPECT_TRUE(board::SameMove(list[0], b));
+  EXPECT_TRUE(board::SameMove(list[1], c));
+  EXPECT_TRUE(board::SameMove(list[2], a));
+
+  // A mixed list with ties sorts the same way every time, first-coming move
+  // at index 0 and no pair out of order.
+  std::vector<Move> mixed = {M("a2", "a3"),         M("g1", "f3"),          M("e3", "f5", BKnight),
+                             M("g1", "h3"),         M("g7", "g8", 0, WRook), M("e4", "d5", BPawn),
+                             M("b3", "a6", BRook),  M("a2", "a4"),          M("g7", "g8", 0, WQueen),
+                             M("e4", "f5", BKnight), M("d1", "d2"),         M("d1", "d3")};
+  std::vector<Move> once = mixed, twice = mixed;
+  search::SortRootMoves(once.data(), static_cast<int>(once.size()));
+  search::SortRootMoves(twice.data(), static_cast<int>(twice.size()));
+  EXPECT_TRUE(SameOrder(once, twice));
+  EXPECT_TRUE(board::SameMove(once[0], M("e4", "d5", BPawn)));
+  for (size_t k = 1; k < once.size(); ++k) EXPECT_FALSE(search::MoveBefore(once[k], once[k - 1])) << k;
+
+  Move single[1] = {M("d1", "d4")};
+  search::SortRootMoves(single, 1);
+  EXPECT_TRUE(board::SameMove(single[0], M("d1", "d4")));
+}
+
+TEST(HistoryTable, AddsPowersOfTwoModulo65536) {
+  search::ClearHistory();
+  Move m;
+  m.from = 37;
+  m.to = 53;
+  search::AddHistory(board::White, m, 3);
+  EXPECT_EQ(search::HistoryTable[board::White][37][53], 8);
+  EXPECT_EQ(search::HistoryTable[board::Black][37][53], 0);
+  search::AddHistory(board::White, m, 15);
+  search::AddHistory(board::White, m, 15);
+  EXPECT_EQ(search::HistoryTable[board::White][37][53], 8) << "two times 2^15 wrap around";
+  search::AddHistory(board::White, m, 16);
+  search::AddHistory(board::White, m, 40);
+  EXPECT_EQ(search::HistoryTable[board::White][37][53], 8) << "from depth 16 on nothing is added";
+  search::ClearHistory();
+}
+
+}  // namespace
