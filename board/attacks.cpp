@@ -1,16 +1,363 @@
-// STUB: replaced by the real attack and check analysis.
 #include "board/attacks.h"
+
+#include <initializer_list>
+
+#include "board/move_tables.h"
+
 namespace board {
+
 uint8_t checkCount;
 CheckRecord checkers[2];
 int16_t pinDirection[SquareTableSize];
-bool IsAttacked(Square, uint8_t) { return false; }
-void ComputeCheckInfo() {}
-bool FirstPieceOnRay(const Square*, int, Square&, PieceCode&) { return false; }
-bool EnPassantKeepsRankSafe(Square, Square) { return true; }
-bool HasNoLegalMove() { return true; }
-bool PawnHasMove(Square) { return false; }
-bool CanCaptureChecker(const CheckRecord&) { return false; }
-bool CanBlockCheck(const CheckRecord&) { return false; }
-bool KingHasMove(Square) { return false; }
+
+namespace {
+
+constexpr PieceCode DiagonalMovers = Bishop | Queen;
+constexpr PieceCode StraightMovers = Rook | Queen;
+
+// True when `code` is a piece of `colour` whose kind is one of `kinds`. Border
+// and empty cells carry no kind bit, so they never match.
+inline bool IsPieceOf(PieceCode code, PieceCode kinds, uint8_t colour) {
+  return (code & kinds) != 0 && (code & ColourBit) == colour;
+}
+
+// True when `code` is a piece of the colour opposing `colour`.
+inline bool IsEnemyOf(PieceCode code, uint8_t colour) {
+  return code != Empty && (code & BorderCode) == 0 && (code & ColourBit) != colour;
+}
+
+// The first occupied square of a ray list, 0 when the ray is empty to the
+// edge. Ray rows always end with a 0 entry inside their room.
+inline Square FirstOccupied(const Square* ray) {
+  for (Square t = *ray; t != 0; t = *++ray) {
+    if (cells[t] != Empty) return t;
+  }
+  return 0;
+}
+
+// True when a piece pinned along `pin` may move by `step`.
+inline bool PinAllows(int16_t pin, int step) { return pin == 0 || pin == step || pin == -step; }
+
+inline void RecordChecker(Square square, int16_t step) {
+  if (checkCount < 2) checkers[checkCount] = CheckRecord{square, step};
+  if (checkCount < 255) ++checkCount;
+}
+
+}  // namespace
+
+// True when a piece of colour `attacker` attacks s on the current board. The
+// board is read as it stands, so a king of the other colour still shields the
+// squares behind it; the king-move code deals with that by direction.
+bool IsAttacked(Square s, uint8_t attacker) {
+  const PieceCode enemyKing = static_cast<PieceCode>(King | attacker);
+  for (int d = 0; d < 4; ++d) {
+    const Square* ray = diagonalRays[s][d];
+    Square q = FirstOccupied(ray);
+    if (q != 0) {
+      PieceCode code = cells[q];
+      if (IsPieceOf(code, DiagonalMovers, attacker)) return true;
+      if (code == enemyKing && q == ray[0]) return true;
+    }
+    ray = orthogonalRays[s][d];
+    q = FirstOccupied(ray);
+    if (q != 0) {
+      PieceCode code = cells[q];
+      if (IsPieceOf(code, StraightMovers, attacker)) return true;
+      if (code == enemyKing && q == ray[0]) return true;
+    }
+  }
+  const PieceCode enemyKnight = static_cast<PieceCode>(Knight | attacker);
+  for (const Square* n = knightTargets[s]; *n != 0; ++n) {
+    if (cells[*n] == enemyKnight) return true;
+  }
+  const PieceCode enemyPawn = static_cast<PieceCode>(Pawn | attacker);
+  const Square* from = pawnCaptureTargets[1 - attacker][s];
+  return (from[0] != 0 && cells[from[0]] == enemyPawn) || (from[1] != 0 && cells[from[1]] == enemyPawn);
+}
+
+// Fills checkCount, checkers and pinDirection for the side to move by looking
+// out from its king along the eight rays, the knight squares and the two pawn
+// squares. Both checker steps start at 0 because the king tests compare with
+// both whatever the count.
+void ComputeCheckInfo() {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const Square k = kingSquare[c];
+  for (int i = 0; i < pieceCount[c]; ++i) pinDirection[pieceList[c][i].square] = 0;
+  checkCount = 0;
+  checkers[0] = CheckRecord{0, 0};
+  checkers[1] = CheckRecord{0, 0};
+
+  for (int d = 0; d < 4; ++d) {
+    for (int line = 0; line < 2; ++line) {
+      const Square* ray = line == 0 ? diagonalRays[k][d] : orthogonalRays[k][d];
+      const PieceCode movers = line == 0 ? DiagonalMovers : StraightMovers;
+      const int16_t step = line == 0 ? diagonalSteps[d] : orthogonalSteps[d];
+      Square q = FirstOccupied(ray);
+      if (q == 0) continue;
+      PieceCode code = cells[q];
+      if (IsPieceOf(code, movers, o)) {
+        RecordChecker(q, step);
+      } else if ((code & ColourBit) == c) {
+        const Square* beyond = line == 0 ? diagonalRays[q][d] : orthogonalRays[q][d];
+        Square p = FirstOccupied(beyond);
+        if (p != 0 && IsPieceOf(cells[p], movers, o)) pinDirection[q] = step;
+      }
+    }
+  }
+  const PieceCode enemyKnight = static_cast<PieceCode>(Knight | o);
+  for (const Square* n = knightTargets[k]; *n != 0; ++n) {
+    if (cells[*n] == enemyKnight) RecordChecker(*n, 0);
+  }
+  const PieceCode enemyPawn = static_cast<PieceCode>(Pawn | o);
+  for (int j = 0; j < 2; ++j) {
+    Square t = pawnCaptureTargets[c][k][j];
+    if (t != 0 && cells[t] == enemyPawn) RecordChecker(t, 0);
+  }
+}
+
+// Walks at most `limit` entries of a ray list (never past its room) and
+// reports the first occupied square. A border code would count as not found,
+// but the ray tables hold playing squares only.
+bool FirstPieceOnRay(const Square* ray, int limit, Square& square, PieceCode& code) {
+  if (limit > RayRoom) limit = RayRoom;
+  for (int i = 0; i < limit && ray[i] != 0; ++i) {
+    PieceCode here = cells[ray[i]];
+    if (here == Empty) continue;
+    if (here & BorderCode) return false;
+    square = ray[i];
+    code = here;
+    return true;
+  }
+  return false;
+}
+
+// The side to move's pawn on `from` takes en passant onto `to`. When its king
+// stands on the pawn's rank, both pawns leave that rank at once, which a
+// pin test of either pawn alone does not see: the two squares are emptied for
+// the look along the rank and put back before returning.
+bool EnPassantKeepsRankSafe(Square from, Square to) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const Square k = kingSquare[c];
+  if (k == 0 || RankOf(k) != RankOf(from)) return true;
+  const Square taken = pawnPushTargets[o][to][0];
+  const PieceCode mover = cells[from];
+  const PieceCode victim = cells[taken];
+  cells[from] = Empty;
+  cells[taken] = Empty;
+  bool safe = true;
+  for (int d = 2; d < 4; ++d) {  // orthogonal steps 1 and -1
+    Square q;
+    PieceCode code;
+    if (FirstPieceOnRay(orthogonalRays[k][d], 14, q, code) && IsPieceOf(code, StraightMovers, o)) safe = false;
+  }
+  cells[from] = mover;
+  cells[taken] = victim;
+  return safe;
+}
+
+// True when the side to move's pawn on s has a legal move; the check
+// information must be current.
+bool PawnHasMove(Square s) {
+  const uint8_t c = sideToMove;
+  const int16_t pin = pinDirection[s];
+  if (PinAllows(pin, 16) && cells[pawnPushTargets[c][s][0]] == Empty) return true;
+  for (int k = 0; k < 2; ++k) {
+    if (!PinAllows(pin, pawnCaptureSteps[c][k])) continue;
+    Square t = pawnCaptureTargets[c][s][k];
+    if (t == 0) continue;
+    if (t == epSquare[ply]) {
+      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) return true;
+    } else if (IsEnemyOf(cells[t], c)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// True when a piece other than the king can legally take the single checker.
+bool CanCaptureChecker(const CheckRecord& checker) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const Square q = checker.square;
+  const int16_t d = checker.step;
+  const PieceCode ownPawn = static_cast<PieceCode>(Pawn | c);
+  for (int k = 0; k < 2; ++k) {
+    if (pawnCaptureSteps[o][k] == -d) continue;
+    Square t = pawnCaptureTargets[o][q][k];
+    if (t != 0 && cells[t] == ownPawn && PinAllows(pinDirection[t], pawnCaptureSteps[o][k])) return true;
+  }
+  const Square ep = epSquare[ply];
+  if (ep == (c == White ? q + 16 : q - 16) && EnPassantVictimInPlace(ep)) {
+    for (int side : {1, -1}) {
+      Square t = static_cast<Square>(q + side);
+      if (cells[t] == ownPawn && PinAllows(pinDirection[t], ep - t)) return true;
+    }
+  }
+  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
+  for (const Square* n = knightTargets[q]; *n != 0; ++n) {
+    if (cells[*n] == ownKnight && pinDirection[*n] == 0) return true;
+  }
+  for (int d4 = 0; d4 < 4; ++d4) {
+    if (diagonalSteps[d4] == -d) continue;
+    Square p = FirstOccupied(diagonalRays[q][d4]);
+    if (p != 0 && IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], diagonalSteps[d4])) return true;
+  }
+  for (int d4 = 0; d4 < 4; ++d4) {
+    if (orthogonalSteps[d4] == -d) continue;
+    Square p = FirstOccupied(orthogonalRays[q][d4]);
+    if (p != 0 && IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], orthogonalSteps[d4])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// True when a piece other than the king can legally step onto a square
+// between the king and a distant sliding checker.
+bool CanBlockCheck(const CheckRecord& checker) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const Square k = kingSquare[c];
+  const int16_t d = checker.step;
+  if (d == 0 || k + d == checker.square) return false;
+  const PieceCode ownPawn = static_cast<PieceCode>(Pawn | c);
+  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
+  const int doubleRank = c == White ? 3 : 6;
+  const int startRank = c == White ? 2 : 7;
+  // The squares between lie on the checking ray; the bound keeps a corrupted
+  // record from walking off the board.
+  int guard = 0;
+  for (int b = k + d; b != checker.square && guard < 7; b += d, ++guard) {
+    if (!IsPlayingSquare(b)) return false;
+    Square t = pawnPushTargets[o][b][0];
+    if (cells[t] == ownPawn) {
+      if (PinAllows(pinDirection[t], 16)) return true;
+    } else if (cells[t] == Empty && RankOf(t) == doubleRank) {
+      Square from = pawnPushTargets[o][t][0];
+      if (cells[from] == ownPawn && RankOf(from) == startRank && PinAllows(pinDirection[from], 16)) return true;
+    }
+    for (const Square* n = knightTargets[b]; *n != 0; ++n) {
+      if (cells[*n] == ownKnight && pinDirection[*n] == 0) return true;
+    }
+    for (int d4 = 0; d4 < 4; ++d4) {
+      Square p = FirstOccupied(diagonalRays[b][d4]);
+      if (p != 0 && IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], diagonalSteps[d4])) {
+        return true;
+      }
+    }
+    for (int d4 = 0; d4 < 4; ++d4) {
+      Square p = FirstOccupied(orthogonalRays[b][d4]);
+      if (p != 0 && IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], orthogonalSteps[d4])) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// True when castling to the given side may be played now: the right is held,
+// the king stands on its e-square and the side's own rook on the corner (an
+// edited position may hold rights without them), the squares between are
+// empty and the squares the king crosses and reaches are not attacked. The
+// caller has made sure the king is not in check.
+bool CastlingAllowed(bool kingSide) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const Square e = c == White ? 37 : 149;
+  const uint8_t right = kingSide ? (c == White ? WhiteKingSideRight : BlackKingSideRight)
+                                 : (c == White ? WhiteQueenSideRight : BlackQueenSideRight);
+  if ((castlingRights[ply] & right) == 0 || kingSquare[c] != e) return false;
+  const PieceCode ownRook = static_cast<PieceCode>(Rook | c);
+  if (kingSide) {
+    return cells[e + 3] == ownRook && cells[e + 1] == Empty && cells[e + 2] == Empty && !IsAttacked(e + 1, o) &&
+           !IsAttacked(e + 2, o);
+  }
+  return cells[e - 4] == ownRook && cells[e - 1] == Empty && cells[e - 2] == Empty && cells[e - 3] == Empty &&
+         !IsAttacked(e - 1, o) && !IsAttacked(e - 2, o);
+}
+
+// True when the side to move's king on k has a legal step or castling move.
+// The king stays on its square while its targets are tested: a step away
+// from a checking slider along its line, or onto the line towards it, is
+// excluded by direction instead.
+bool KingHasMove(Square k) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const int16_t e0 = checkers[0].step;
+  const int16_t e1 = checkers[1].step;
+  for (int line = 0; line < 2; ++line) {
+    for (int d = 0; d < 4; ++d) {
+      const Square t = line == 0 ? orthogonalRays[k][d][0] : diagonalRays[k][d][0];
+      if (t == 0) continue;
+      const int16_t step = line == 0 ? orthogonalSteps[d] : diagonalSteps[d];
+      const PieceCode code = cells[t];
+      if (code == Empty) {
+        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
+      } else if (IsEnemyOf(code, c)) {
+        if (-step == e0 || -step == e1) continue;
+      } else {
+        continue;
+      }
+      if (!IsAttacked(t, o)) return true;
+    }
+  }
+  if (checkCount == 0) {
+    if (CastlingAllowed(true) || CastlingAllowed(false)) return true;
+  }
+  return false;
+}
+
+// True when the side to move has no legal move: mate when in check,
+// stalemate otherwise. More checkers than a legal game allows answer false
+// (the generators report that position as an error).
+bool HasNoLegalMove() {
+  ComputeCheckInfo();
+  const uint8_t c = sideToMove;
+  if (checkCount == 0) {
+    for (int i = 0; i < pieceCount[c]; ++i) {
+      const Square s = pieceList[c][i].square;
+      const PieceCode code = pieceList[c][i].code;
+      const PieceCode kind = KindOf(code);
+      const int16_t pin = pinDirection[s];
+      if (kind == Pawn) {
+        if (PawnHasMove(s)) return false;
+      } else if (kind == Knight) {
+        if (pin != 0) continue;
+        for (const Square* n = knightTargets[s]; *n != 0; ++n) {
+          PieceCode here = cells[*n];
+          if (here == Empty || IsEnemyOf(here, c)) return false;
+        }
+      } else if (kind == King) {
+        if (KingHasMove(s)) return false;
+      } else {
+        if (code & DiagonalMovers) {
+          for (int d = 0; d < 4; ++d) {
+            if (!PinAllows(pin, diagonalSteps[d])) continue;
+            Square t = diagonalRays[s][d][0];
+            if (t != 0 && (cells[t] == Empty || IsEnemyOf(cells[t], c))) return false;
+          }
+        }
+        if (code & StraightMovers) {
+          for (int d = 0; d < 4; ++d) {
+            if (!PinAllows(pin, orthogonalSteps[d])) continue;
+            Square t = orthogonalRays[s][d][0];
+            if (t != 0 && (cells[t] == Empty || IsEnemyOf(cells[t], c))) return false;
+          }
+        }
+      }
+    }
+    return true;
+  }
+  if (checkCount == 1) {
+    const CheckRecord& checker = checkers[0];
+    if (CanCaptureChecker(checker)) return false;
+    if (checker.step != 0 && kingSquare[c] + checker.step != checker.square && CanBlockCheck(checker)) return false;
+    return !KingHasMove(kingSquare[c]);
+  }
+  if (checkCount == 2) return !KingHasMove(kingSquare[c]);
+  return false;
+}
+
 }  // namespace board

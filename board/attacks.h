@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/move_tables.h"
 #include "board/position.h"
 
 namespace board {
@@ -32,6 +33,15 @@ bool FirstPieceOnRay(const Square* ray, int limit, Square& square, PieceCode& co
 // king along its rank to an enemy rook or queen.
 bool EnPassantKeepsRankSafe(Square from, Square to);
 
+// True when an en-passant capture onto `to` has its victim: `to` is empty and
+// a pawn of the side not to move stands behind it. Always so after a double
+// push made on the board; a typed-in position may name a square without one,
+// and taking a missing pawn would corrupt the piece lists.
+inline bool EnPassantVictimInPlace(Square to) {
+  const uint8_t o = static_cast<uint8_t>(1 - sideToMove);
+  return cells[to] == Empty && cells[pawnPushTargets[o][to][0]] == static_cast<PieceCode>(Pawn | o);
+}
+
 // Legal-move queries. HasNoLegalMove computes the check information first;
 // the others expect it to be current.
 bool HasNoLegalMove();
@@ -39,5 +49,13 @@ bool PawnHasMove(Square s);
 bool CanCaptureChecker(const CheckRecord& checker);
 bool CanBlockCheck(const CheckRecord& checker);
 bool KingHasMove(Square k);
+
+// True when the side to move may castle to the given side now: the right is
+// held, its king stands on the e-square and its own rook on that corner (an
+// edited position may hold rights without them), the squares between are
+// empty and the two squares the king crosses and reaches are not attacked
+// (the b-square only needs to be empty). The caller has made sure the king
+// is not in check. Shared by generation and KingHasMove so that both agree.
+bool CastlingAllowed(bool kingSide);
 
 }  // namespace board

@@ -1,6 +1,142 @@
-// STUB: replaced by the real capture generator.
 #include "board/captures.h"
+
+#include "board/move_tables.h"
+#include "shell/io.h"
+
 namespace board {
-void GenerateCaptures(Move*& list, uint8_t& count) { MoveBuffer b; HandOutMoves(b, list, count); }
-void GeneratePawnCaptures(MoveBuffer&, Square) {}
+
+namespace {
+
+constexpr PieceCode DiagonalMovers = Bishop | Queen;
+constexpr PieceCode StraightMovers = Rook | Queen;
+
+inline bool IsEnemyOf(PieceCode code, uint8_t colour) {
+  return code != Empty && (code & BorderCode) == 0 && (code & ColourBit) != colour;
+}
+
+inline bool PinAllows(int16_t pin, int step) { return pin == 0 || pin == step || pin == -step; }
+
+inline void AddPromotions(MoveBuffer& out, Square from, Square to, PieceCode captured, uint8_t colour) {
+  const uint8_t flags = captured != Empty ? Promotion | Capture : Promotion;
+  out.Add(from, to, captured, static_cast<PieceCode>(Queen | colour), flags);
+  out.Add(from, to, captured, static_cast<PieceCode>(Knight | colour), flags);
+  out.Add(from, to, captured, static_cast<PieceCode>(Rook | colour), flags);
+  out.Add(from, to, captured, static_cast<PieceCode>(Bishop | colour), flags);
+}
+
+// The capture at the end of a slider's ray: empty squares are skipped, and
+// the first occupied square is taken when it holds an enemy piece.
+inline void CaptureAlongRay(MoveBuffer& out, Square s, const Square* ray, uint8_t c) {
+  for (Square t = *ray; t != 0; t = *++ray) {
+    const PieceCode here = cells[t];
+    if (here == Empty) continue;
+    if ((here & ColourBit) != c) out.Add(s, t, here, 0, Capture);
+    return;
+  }
+}
+
+// The captures and promotions of the side to move when it is not in check,
+// in piece-list order.
+void GenerateUncheckedCaptures(MoveBuffer& out) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  for (int i = 0; i < pieceCount[c]; ++i) {
+    const Square s = pieceList[c][i].square;
+    const PieceCode code = pieceList[c][i].code;
+    const PieceCode kind = KindOf(code);
+    const int16_t pin = pinDirection[s];
+    if (kind == Pawn) {
+      GeneratePawnCaptures(out, s);
+    } else if (kind == Knight) {
+      if (pin != 0) continue;
+      for (const Square* n = knightTargets[s]; *n != 0; ++n) {
+        const PieceCode here = cells[*n];
+        if (here != Empty && (here & ColourBit) != c) out.Add(s, *n, here, 0, Capture);
+      }
+    } else if (kind == King) {
+      // Out of check no enemy slider looks through the king's square, so the
+      // attack tests give the same answers with the king left standing.
+      for (int line = 0; line < 2; ++line) {
+        for (int d = 0; d < 4; ++d) {
+          const Square t = line == 0 ? orthogonalRays[s][d][0] : diagonalRays[s][d][0];
+          if (t == 0) continue;
+          const PieceCode here = cells[t];
+          if (IsEnemyOf(here, c) && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
+        }
+      }
+    } else {
+      if (code & DiagonalMovers) {
+        for (int d = 0; d < 4; ++d) {
+          if (PinAllows(pin, diagonalSteps[d])) CaptureAlongRay(out, s, diagonalRays[s][d], c);
+        }
+      }
+      if (code & StraightMovers) {
+        for (int d = 0; d < 4; ++d) {
+          if (PinAllows(pin, orthogonalSteps[d])) CaptureAlongRay(out, s, orthogonalRays[s][d], c);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// The moves of the quiescence search: captures and promotions out of check,
+// every evasion in check. Reads the check information as it stands (see the
+// header); same list rules as GenerateMoves.
+void GenerateCaptures(Move*& list, uint8_t& count) {
+  // Not re-entered, like GenerateMoves' buffer; each generator has its own.
+  static MoveBuffer buffer;
+  buffer.count = 0;
+  const Square k = kingSquare[sideToMove];
+  switch (checkCount) {
+    case 0:
+      GenerateUncheckedCaptures(buffer);
+      break;
+    case 1:
+      GenerateCheckerCaptures(buffer, checkers[0]);
+      if (checkers[0].step != 0 && k + checkers[0].step != checkers[0].square) GenerateBlocks(buffer, checkers[0]);
+      GenerateKingMoves(buffer, k);
+      break;
+    case 2:
+      GenerateKingMoves(buffer, k);
+      break;
+    default:
+      io::Printf("Error (times in check): %d\n", checkCount);
+      break;
+  }
+  HandOutMoves(buffer, list, count);
+}
+
+// Promotion pushes, then captures towards the h-file first (promotions by
+// capture and en passant included) of the side to move's pawn on s.
+void GeneratePawnCaptures(MoveBuffer& out, Square s) {
+  const uint8_t c = sideToMove;
+  const int16_t pin = pinDirection[s];
+  const bool promotes = RankOf(s) == (c == White ? 7 : 2);
+  if (promotes && PinAllows(pin, 16)) {
+    const Square t1 = pawnPushTargets[c][s][0];
+    if (cells[t1] == Empty) AddPromotions(out, s, t1, 0, c);
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (!PinAllows(pin, pawnCaptureSteps[c][k])) continue;
+    const Square t = pawnCaptureTargets[c][s][k];
+    if (t == 0) continue;
+    if (t == epSquare[ply]) {
+      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
+        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
+      }
+    } else {
+      const PieceCode here = cells[t];
+      if (IsEnemyOf(here, c)) {
+        if (promotes) {
+          AddPromotions(out, s, t, here, c);
+        } else {
+          out.Add(s, t, here, 0, Capture);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace board
