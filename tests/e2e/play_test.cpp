@@ -1,0 +1,83 @@
+// The engine's game-end decisions through the real engine: resignation, the
+// insufficient-material claim, the mate announcement, and a search that gives
+// no move.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/engine_process.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A bare white king against queen and two rooks, White (the engine) to move.
+// Each undo takes the engine's move back, so it faces the same lost position
+// again: three turns below the threshold, and it resigns on the third.
+TEST(PlayEndToEnd, ResignsAfterThreeLostTurns) {
+  int status = -1;
+  std::string out = e2e::RunEngine(
+      "xboard\nnew\nforce\nedit\n#\nKa1\nc\nKh8\nQd8\nRc8\nRb8\n.\nsd 2\ngo\nundo\nundo\nundo\n", &status, {},
+      "*use_resign 1\n");
+  EXPECT_EQ(Count(out, "[vordane] score is -"), 3) << out;
+  EXPECT_EQ(Count(out, " | concede score is -900\n"), 3) << out;
+  EXPECT_EQ(Count(out, "\nmove "), 2) << out;
+  size_t resign = out.find("\nresign\n");
+  ASSERT_NE(resign, std::string::npos) << out;
+  EXPECT_EQ(out.substr(resign), "\nresign\nAllocated move lists: 0\nAllocated path moves: 0\n");
+  EXPECT_EQ(status, 0);
+}
+
+TEST(PlayEndToEnd, ClaimsTheDrawWithKingAndBishopAgainstKing) {
+  int status = -1;
+  std::string out = e2e::RunEngine("xboard\nnew\nforce\nedit\n#\nKe1\nBc1\nc\nKe8\n.\ngo\n", &status, {},
+                                   "*use_insuf_draw 1\n");
+  size_t claim = out.find("[Vordane] claiming draw (insufficient material)\ngame is a draw\n");
+  ASSERT_NE(claim, std::string::npos) << out;
+  EXPECT_LT(out.find("\n[Vordane] endgame reached\n"), claim) << out;
+  EXPECT_FALSE(Contains(out, "\nmove ")) << out;
+  EXPECT_TRUE(Contains(out.substr(claim), "Allocated move lists: 0\nAllocated path moves: 0\n")) << out;
+  EXPECT_EQ(status, 0);
+}
+
+// Ra8 mates: the engine sends it, announces the mate and stays in force mode,
+// so the following moves are taken for either side without a reply.
+TEST(PlayEndToEnd, AnnouncesItsMateInOne) {
+  int status = -1;
+  std::string out = e2e::RunEngine("xboard\nnew\nforce\nedit\n#\nKg6\nRa1\nc\nKh8\n.\nsd 3\ngo\nundo\n", &status);
+  EXPECT_TRUE(Contains(out, "move  a1-a8 \n\nbest move score = 99.99\n\ncomputer mates\n")) << out;
+  // The mating move was never played on the board.
+  EXPECT_TRUE(Contains(out, "ERROR: no moves to take back\n")) << out;
+  EXPECT_EQ(status, 0);
+}
+
+TEST(PlayEndToEnd, PromotesWithTheLetterInTheMoveLine) {
+  int status = -1;
+  std::string out = e2e::RunEngine("xboard\nnew\nforce\nedit\n#\nKe1\nPa7\nc\nKh1\n.\nsd 3\ngo\n", &status);
+  EXPECT_TRUE(Contains(out, "\nmove  a7-a8q\n")) << out;
+  EXPECT_EQ(status, 0);
+}
+
+// A depth limit of 0 gives no move; the engine must go back to reading input
+// instead of searching again forever.
+TEST(PlayEndToEnd, SearchWithoutAMoveReturnsToInput) {
+  e2e::EngineProcess engine;
+  engine.Send("xboard");
+  engine.Send("new");
+  engine.Send("sd 0");
+  engine.Send("go");
+  engine.Send("ping 7");
+  std::string got;
+  EXPECT_TRUE(engine.ReadUntil("pong 7\n", &got, 10000)) << engine.Pending().substr(0, 2000);
+  std::string rest = engine.ReadToExit(10000);
+  EXPECT_TRUE(Contains(rest, "Allocated move lists: 0\n")) << rest;
+  EXPECT_EQ(engine.ExitStatus(), 0);
+}
+
+}  // namespace
