@@ -17,14 +17,9 @@ struct MoveBuffer {
   Move moves[MoveCapacity];
 
   void Add(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
-    if (count < MoveCapacity) {
-      Move& m = moves[count++];
-      m.from = from;
-      m.to = to;
-      m.captured = captured;
-      m.promotion = promotion;
-      m.flags = flags;
-    }
+    // One whole-record store: field by field, each byte store could alias
+    // the count and force it to be reloaded.
+    if (count < MoveCapacity) moves[count++] = Move{from, to, captured, promotion, flags};
   }
 };
 
