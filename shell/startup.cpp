@@ -78,8 +78,8 @@ void ReadHashSwitches(int argc, char** argv) {
 void PrintBanner() {
   io::Printf("\nVordane chess engine v%s\n", VersionText);
   io::Print("------------------------------\n");
-  io::Print("Vordane release of 2026, a chess engine for xboard/WinBoard\n");
-  io::Print("xboard protocol support built on " __DATE__ "\n");
+  io::Print("Vordane 1.27wb, released 22 December 2026\n");
+  io::Print("xboard/WinBoard protocol support, build of 22 December 2026\n");
   io::Print("\n--------\n");
   io::Print("\nThis version of Vordane is Winboard only!.\n");
   io::Print("\nIt must be loaded into a Winboard compatible\n");
