@@ -1,0 +1,548 @@
+// The quiescence search, the node search and the driver on small positions.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "eval/eval_tables.h"
+#include "eval/evaluate.h"
+#include "eval/trans_table.h"
+#include "search/driver.h"
+#include "search/node_search.h"
+#include "search/quiesce.h"
+#include "search/records.h"
+#include "shell/command_loop.h"
+#include "shell/io.h"
+#include "shell/settings.h"
+#include "tools/fen.h"
+
+namespace {
+
+using board::Move;
+
+// A fresh engine with an empty table (2^16 slots) and the shell flags of a
+// game in which the engine is to move, with time to spare.
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    devtools::PrepareEngine(20261222, true);
+    settings::RestoreBuiltInSettings();
+    eval::Keepmethod = eval::KeepBig1;
+    shell::postThinking = true;
+    shell::icsMode = false;
+    shell::analyzeMode = false;
+    shell::forceMode = false;
+    shell::positionEdited = false;
+    shell::moveNowRequested = false;
+    shell::stopSearch = false;
+    shell::moveTime = 100000000;
+    eval::whiteBareKing = eval::blackBareKing = eval::whitePawnsOnly = eval::blackPawnsOnly = false;
+    search::maxSearchDepth = 80;
+    search::counters = search::SearchCounters{};
+    listsBefore = board::allocatedMoveLists;
+    recordsBefore = board::allocatedPathMoves;
+  }
+  void TearDown() override {
+    EXPECT_EQ(board::allocatedMoveLists, listsBefore) << "a move list was not released";
+    EXPECT_EQ(board::allocatedPathMoves, recordsBefore) << "a line record was not released";
+    search::maxSearchDepth = 80;
+    eval::whiteBareKing = eval::blackBareKing = eval::whitePawnsOnly = eval::blackPawnsOnly = false;
+    settings::RestoreBuiltInSettings();
+    shell::moveNowRequested = shell::stopSearch = false;
+  }
+
+  static void Fen(const char* fen) {
+    std::string error;
+    ASSERT_TRUE(devtools::SetupFen(fen, &error)) << error;
+    io::StartCapture();
+    eval::PrepareEvalTables();
+    eval::SumEvalTables();
+    io::StopCapture();
+    search::startPly = board::ply;
+  }
+
+  // Plays a move given in coordinates ("g1f3") on the game path.
+  static void Play(const std::string& coordinates) {
+    Move* list = nullptr;
+    uint8_t count = 0;
+    board::GenerateMoves(list, count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+      if (devtools::CoordinateText(list[i]) == coordinates) {
+        board::MakeMove(list[i]);
+        found = true;
+      }
+    }
+    if (count) board::ReleaseMoveList(list);
+    ASSERT_TRUE(found) << coordinates;
+  }
+
+  static Move Find(const std::string& coordinates) {
+    Move* list = nullptr;
+    uint8_t count = 0;
+    board::GenerateMoves(list, count);
+    Move found;
+    for (int i = 0; i < count; ++i)
+      if (devtools::CoordinateText(list[i]) == coordinates) found = list[i];
+    if (count) board::ReleaseMoveList(list);
+    EXPECT_NE(found.from, 0) << coordinates;
+    return found;
+  }
+
+  // Runs the driver and returns what it printed.
+  static std::string Search(int depth, Move& result, int16_t& score) {
+    io::StartCapture();
+    search::SearchBestMove(static_cast<int8_t>(depth), result, score);
+    return io::StopCapture();
+  }
+
+  static std::vector<std::string> ThinkingLines(const std::string& out) {
+    std::vector<std::string> lines;
+    const std::regex line(R"((?:^|\n)( ?\d+ -?\d+ \d+ \d+ [^\n]*))");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+      lines.push_back((*it)[1]);
+    return lines;
+  }
+
+  static int LineScore(const std::string& line) { return std::stoi(line.substr(3)); }
+
+  static std::string LineText(const search::PathMove* line) {
+    std::string text;
+    for (; line != nullptr; line = line->next) text += std::string(line->text) + "|";
+    return text;
+  }
+
+  uint16_t listsBefore = 0, recordsBefore = 0;
+};
+
+// ----------------------------------------------------------------------------
+// Quiesce
+
+TEST_F(SearchTest, QuiesceStandsPatAtBetaWithoutGeneratingAndEmptiesTheLine) {
+  Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
+  search::PathMove* line = search::NewPathMove();
+  line->next = search::NewPathMove();
+  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  search::counters = search::SearchCounters{};
+  board::generationCalls = 0;
+  const int16_t value = search::Quiesce(-100, 50, line, eval::TableInfo{});
+  EXPECT_EQ(value, stand);
+  EXPECT_GE(value, 50);
+  EXPECT_EQ(line, nullptr);
+  EXPECT_EQ(board::generationCalls, 0u);
+  EXPECT_EQ(search::counters.nodes, 1u);
+  EXPECT_EQ(search::counters.leafNodes, 1u);
+  EXPECT_EQ(search::counters.interiorNodes, 0u);
+}
+
+TEST_F(SearchTest, QuiesceWithoutCapturesReturnsTheEvaluation) {
+  Fen("4k3/8/8/3p4/3P4/8/8/4K3 w - - 0 1");
+  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  search::counters = search::SearchCounters{};
+  search::PathMove* line = nullptr;
+  EXPECT_EQ(search::Quiesce(-16000, 16000, line, eval::TableInfo{}), stand);
+  EXPECT_EQ(line, nullptr);
+  EXPECT_EQ(search::counters.nodes, 1u);
+  EXPECT_EQ(search::counters.leafNodes, 1u);
+  EXPECT_EQ(search::counters.quiesNodes, 0u);
+}
+
+TEST_F(SearchTest, QuiesceDropsARefutationNoBetterThanStandingPatAndSearchesItOnce) {
+  // Qxd5 exd5 loses the queen for a pawn: no better than standing pat.
+  Fen("6k1/5ppp/4p3/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
+  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+
+  search::counters = search::SearchCounters{};
+  search::PathMove* plain = nullptr;
+  const int16_t withoutLine = search::Quiesce(-16000, 16000, plain, eval::TableInfo{});
+  const search::SearchCounters countsWithout = search::counters;
+
+  search::counters = search::SearchCounters{};
+  search::PathMove* line = search::NewPathMove();
+  line->move = Find("d1d5");
+  const int16_t withLine = search::Quiesce(-16000, 16000, line, eval::TableInfo{});
+
+  EXPECT_EQ(withoutLine, stand);
+  EXPECT_EQ(withLine, stand);
+  EXPECT_EQ(plain, nullptr);
+  EXPECT_EQ(line, nullptr) << "the refutation is dropped from the line";
+  // Qxd5 once, exd5 once, then White has nothing to take: three nodes. A
+  // second search of the refutation would show up here.
+  EXPECT_EQ(search::counters.nodes, 3u);
+  EXPECT_EQ(search::counters.interiorNodes, 2u);
+  EXPECT_EQ(search::counters.quiesNodes, 2u);
+  EXPECT_EQ(search::counters.leafNodes, 1u);
+  EXPECT_EQ(search::counters.nodes, countsWithout.nodes);
+}
+
+TEST_F(SearchTest, QuiesceKeepsAWinningCaptureWithItsLine) {
+  // Qxd5 wins a free pawn; Black has no recapture.
+  Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
+  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  search::PathMove* line = nullptr;
+  const int16_t value = search::Quiesce(-16000, 16000, line, eval::TableInfo{});
+  EXPECT_GT(value, stand);
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(board::SameMove(line->move, Find("d1d5")));
+  EXPECT_EQ(std::string(line->text), " d1-d5 ");
+  EXPECT_EQ(line->next, nullptr) << "Black stands pat after the capture";
+  search::ClearSlot(line);
+}
+
+TEST_F(SearchTest, QuiesceStandsPatAtTheEndOfThePath) {
+  Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
+  // Move the position to the last index of the path without playing moves.
+  const int last = board::PathCapacity;
+  board::hashSignature[last] = board::hashSignature[0];
+  board::castlingRights[last] = board::castlingRights[0];
+  board::epSquare[last] = board::epSquare[0];
+  board::lastIrreversible[last] = static_cast<uint16_t>(last);
+  board::ply = static_cast<uint16_t>(last);
+  search::startPly = 455;
+  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  search::PathMove* line = search::NewPathMove();
+  EXPECT_EQ(search::Quiesce(-16000, 16000, line, eval::TableInfo{}), stand);
+  EXPECT_EQ(line, nullptr);
+  EXPECT_EQ(board::ply, last);
+  board::ply = 0;
+}
+
+// ----------------------------------------------------------------------------
+// SearchNode
+
+TEST_F(SearchTest, RepetitionOfAGamePositionScoresZero) {
+  Fen("4k3/8/8/8/8/8/8/RN2K3 w - - 0 1");
+  for (const char* move : {"b1c3", "e8d8", "c3b1", "d8e8"}) Play(move);
+  search::startPly = board::ply;
+  search::PathMove* line = search::NewPathMove();
+  search::PathMove* const kept = line;
+  search::counters = search::SearchCounters{};
+  EXPECT_EQ(search::SearchNode(3, -16000, 16000, line), 0);
+  EXPECT_EQ(line, kept) << "a draw leaves the slot alone";
+  EXPECT_EQ(search::counters.nodes, 1u);
+  EXPECT_EQ(search::counters.leafNodes, 1u);
+  search::ClearSlot(line);
+
+  // One ply later the position is new; White is a rook up.
+  Play("a1a2");
+  search::startPly = board::ply;
+  search::PathMove* other = nullptr;
+  EXPECT_LT(search::SearchNode(2, -16000, 16000, other), -200);
+  search::ClearSlot(other);
+}
+
+TEST_F(SearchTest, FiftyMovesWithoutPawnMoveOrCaptureScoreZero) {
+  Fen("4k3/8/8/8/8/8/8/R3K3 b - - 0 1");
+  // Put the position at ply 100 of a path whose earlier signatures differ.
+  for (int p = 0; p < 100; ++p) board::hashSignature[p].word[0] = static_cast<uint32_t>(0x9e3779b9u * (p + 1));
+  board::hashSignature[100] = board::hashSignature[0];
+  board::hashSignature[0].word[1] ^= 1;
+  board::castlingRights[100] = 0;
+  board::epSquare[100] = board::NoEnPassant;
+  board::ply = 100;
+  search::startPly = 100;
+
+  struct Case {
+    uint16_t lastIrreversible;
+    bool draw;
+  };
+  for (const Case c : {Case{0, true}, Case{10, false}}) {
+    board::lastIrreversible[100] = c.lastIrreversible;
+    search::PathMove* line = nullptr;
+    const int16_t value = search::SearchNode(2, -16000, 16000, line);
+    if (c.draw) {
+      EXPECT_EQ(value, 0);
+    } else {
+      EXPECT_LT(value, -200) << "90 plies: Black is a rook down";
+    }
+    search::ClearSlot(line);
+  }
+  board::ply = 0;
+}
+
+TEST_F(SearchTest, MateAtDistanceThreeAndStalemate) {
+  eval::transpo = false;
+  // 1. Rb7+ K to the eighth rank 2. Ra8#: Black is mated three plies down.
+  Fen("8/4k3/R7/8/8/8/8/1R5K w - - 0 1");
+  search::PathMove* line = nullptr;
+  EXPECT_EQ(search::SearchNode(3, -16000, 16000, line), 10000 - 3);
+  EXPECT_EQ(LineText(line).substr(0, 8), " b1-b7 |");
+  search::ClearSlot(line);
+
+  // The mated side itself, three plies from the root.
+  Play("b1b7");
+  Play("e7e8");
+  Play("a6a8");
+  search::startPly = static_cast<uint16_t>(board::ply - 3);
+  EXPECT_EQ(search::SearchNode(2, -16000, 16000, line), 3 - 10000);
+  EXPECT_EQ(search::SearchNode(0, -16000, 16000, line), 3 - 10000);
+  search::ClearSlot(line);
+
+  Fen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+  search::counters = search::SearchCounters{};
+  EXPECT_EQ(search::SearchNode(2, -16000, 16000, line), 0);
+  EXPECT_EQ(search::counters.interiorNodes, 0u);
+  EXPECT_EQ(search::counters.leafNodes, 1u);
+  EXPECT_EQ(line, nullptr);
+  eval::transpo = true;
+}
+
+TEST_F(SearchTest, TableEntriesEndTheNodeWithAOneMoveLine) {
+  Fen("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+  const Move tableMove = Find("d1d5");
+  struct Case {
+    const char* why;
+    uint8_t bound;
+    int16_t stored;
+    int depth;
+    int16_t alpha, beta;
+  };
+  const Case cases[] = {
+      {"an exact entry", 1, 123, 3, -16000, 16000},
+      {"an exact entry at depth 0", 1, 123, 0, -16000, 16000},
+      {"a lower bound at or above beta", 3, 200, 2, -50, 100},
+      {"an upper bound at or below alpha", 2, -300, 2, -100, 100},
+  };
+  for (const Case& c : cases) {
+    search::startPly = board::ply;
+    eval::StoreTable(5, c.bound, c.stored, tableMove, 77);
+    search::counters = search::SearchCounters{};
+    search::PathMove* line = search::NewPathMove();
+    line->next = search::NewPathMove();
+    EXPECT_EQ(search::SearchNode(static_cast<int8_t>(c.depth), c.alpha, c.beta, line), c.stored) << c.why;
+    ASSERT_NE(line, nullptr) << c.why;
+    EXPECT_TRUE(board::SameMove(line->move, tableMove)) << c.why;
+    EXPECT_EQ(std::string(line->text), " d1-d5 ") << c.why;
+    EXPECT_EQ(line->next, nullptr) << c.why;
+    EXPECT_EQ(search::counters.nodes, 1u) << c.why;
+    EXPECT_EQ(search::counters.leafNodes, 1u) << c.why;
+    EXPECT_EQ(search::counters.ttHits, 1u) << c.why;
+    search::ClearSlot(line);
+  }
+
+  // Under BigAll the entry's subtree is credited to the node counts.
+  eval::Keepmethod = eval::KeepBigAll;
+  eval::StoreTable(5, 1, 123, tableMove, 77);
+  search::counters = search::SearchCounters{};
+  search::PathMove* line = nullptr;
+  search::SearchNode(2, -16000, 16000, line);
+  EXPECT_EQ(search::counters.nodes, 78u);
+  EXPECT_EQ(search::counters.creditedNodes, 77u);
+  search::ClearSlot(line);
+
+  // An entry shallower than the node is not used for its value.
+  eval::Keepmethod = eval::KeepBig1;
+  eval::StoreTable(1, 1, 123, tableMove, 77);
+  search::counters = search::SearchCounters{};
+  EXPECT_NE(search::SearchNode(2, -16000, 16000, line), 123);
+  EXPECT_GT(search::counters.nodes, 1u);
+  search::ClearSlot(line);
+}
+
+TEST_F(SearchTest, AnImplausibleTableMoveIsReportedAndIgnored) {
+  Fen("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+  Move bogus;  // a2-a3, but nothing stands on a2
+  bogus.from = board::MakeSquare(1, 2);
+  bogus.to = board::MakeSquare(1, 3);
+  eval::StoreTable(9, 1, 1234, bogus, 5);
+  search::counters = search::SearchCounters{};
+  search::PathMove* line = nullptr;
+  io::StartCapture();
+  const int16_t value = search::SearchNode(2, -16000, 16000, line);
+  const std::string out = io::StopCapture();
+  EXPECT_NE(value, 1234);
+  EXPECT_EQ(out.substr(0, out.find('\n', out.find('\n') + 1) + 1),
+            "Illegal move: #a2-a3 \nError (Illegal move): #a2-a3 \n");
+  EXPECT_EQ(search::counters.illegalTableMoves, 1u);
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(board::SameMove(line->move, bogus));
+  search::ClearSlot(line);
+}
+
+// ----------------------------------------------------------------------------
+// SearchBestMove
+
+TEST_F(SearchTest, MateInOneIsFoundAtIterationOne) {
+  Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  Move result;
+  int16_t score = 0;
+  const std::string out = Search(20, result, score);
+  EXPECT_EQ(score, 9999);
+  EXPECT_EQ(devtools::CoordinateText(result), "a1a8");
+  // Only the first root move prints its line; the mate, found by a later
+  // move, ends the search at once.
+  const std::vector<std::string> lines = ThinkingLines(out);
+  ASSERT_EQ(lines.size(), 1u) << out;
+  EXPECT_EQ(lines[0].substr(0, 3), " 1 ");
+  const size_t stop = out.find("--> Shortest mate found, stop searching\n");
+  ASSERT_NE(stop, std::string::npos) << out;
+  EXPECT_EQ(out.substr(stop + 40), "") << "nothing follows without show_hash_stats";
+  EXPECT_TRUE(shell::stopSearch);
+
+  // The next search starts with the mate first and prints it at once.
+  shell::stopSearch = false;
+  const std::vector<std::string> again = ThinkingLines(Search(20, result, score));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].substr(0, 8), " 1 9999 ");
+  EXPECT_NE(again[0].find("a1-a8"), std::string::npos) << again[0];
+
+  // In analysis the search goes on and, for an edited position, later lines
+  // carry the mate note.
+  shell::analyzeMode = true;
+  shell::positionEdited = true;
+  const std::string analysis = Search(3, result, score);
+  const std::vector<std::string> deeper = ThinkingLines(analysis);
+  ASSERT_EQ(deeper.size(), 3u) << analysis;
+  EXPECT_EQ(analysis.find("stop searching"), std::string::npos);
+  EXPECT_NE(deeper[2].find(" (--> Shortest mate found!)"), std::string::npos) << analysis;
+  shell::analyzeMode = false;
+  shell::positionEdited = false;
+}
+
+TEST_F(SearchTest, NoMoveAtTheRootReportsMateOrStalemate) {
+  struct Case {
+    const char* fen;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "[Vordane] Mate\ncomputer mates\n"},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "[Vordane] Stalemate\ngame is a draw\n"},
+  };
+  for (const Case& c : cases) {
+    Fen(c.fen);
+    shell::engineColor = board::White;
+    shell::forceMode = false;
+    shell::moveNowRequested = false;
+    settings::show_hash_stats = 1;
+    Move result;
+    result.from = 99;
+    int16_t score = 55;
+    // The table line of the search start, the recount's empty line, the
+    // messages, and no end-of-search statistics.
+    EXPECT_EQ(Search(5, result, score), std::string("[0 positions remaining in transposition table]\n\n") + c.message);
+    EXPECT_EQ(result.from, 0);
+    EXPECT_EQ(score, 55);
+    EXPECT_EQ(shell::engineColor, board::Black);
+    EXPECT_TRUE(shell::forceMode);
+    EXPECT_TRUE(shell::moveNowRequested) << "the next search starts stopped";
+  }
+}
+
+TEST_F(SearchTest, APendingMoveNowReturnsAfterOneRootMove) {
+  Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  shell::moveNowRequested = true;
+  Move result;
+  int16_t score = 321;
+  const std::string out = Search(10, result, score);
+  EXPECT_EQ(score, 0);
+  EXPECT_NE(result.from, 0);
+  EXPECT_FALSE(shell::moveNowRequested);
+  const std::vector<std::string> lines = ThinkingLines(out);
+  ASSERT_EQ(lines.size(), 1u) << out;
+  EXPECT_EQ(lines[0].substr(0, 5), " 1 0 ");
+}
+
+TEST_F(SearchTest, DepthZeroGivesNoMoveAndKeepsTheScore) {
+  Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
+  Move result;
+  result.from = 77;
+  int16_t score = -42;
+  EXPECT_EQ(Search(0, result, score), "\n") << "only the recount's empty line";
+  EXPECT_EQ(result.from, 0);
+  EXPECT_EQ(score, -42);
+}
+
+TEST_F(SearchTest, AFailLowPrintsTheFailedScoreBeforeTheReSearch) {
+  // Iteration 1 grabs the pawn on a5; iteration 2 sees the back-rank mate
+  // that follows, so the first move fails low against the aspiration window.
+  Fen("2r3k1/5ppp/8/p7/8/8/3Q1PPP/6K1 w - - 0 1");
+  Move result;
+  int16_t score = 0;
+  const std::string out = Search(3, result, score);
+  const std::vector<std::string> lines = ThinkingLines(out);
+  ASSERT_EQ(lines.size(), 3u) << out;
+  EXPECT_NE(lines[0].find("d2xa5"), std::string::npos) << out;
+  EXPECT_EQ(lines[1].substr(0, 3), " 2 ");
+  EXPECT_NE(lines[1].find("d2xa5"), std::string::npos) << out;
+  EXPECT_LE(LineScore(lines[1]), -9900) << "the failed score is printed";
+  EXPECT_EQ(lines[2].substr(0, 3), " 3 ");
+  EXPECT_EQ(lines[2].find("d2xa5"), std::string::npos) << "another move became best";
+  EXPECT_GT(score, -9900);
+  EXPECT_NE(devtools::CoordinateText(result), "d2a5");
+}
+
+TEST_F(SearchTest, APawnsOnlySideLimitsEverySearchToTenPlies) {
+  Fen("8/8/8/4k3/8/8/4P3/4K3 w - - 0 1");
+  eval::whitePawnsOnly = true;
+  Move result;
+  int16_t score = 0;
+  const std::vector<std::string> lines = ThinkingLines(Search(40, result, score));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 3), "10 ");
+  EXPECT_EQ(search::maxSearchDepth, 10);
+
+  // The limit stays for later searches, whichever side moves.
+  eval::whitePawnsOnly = false;
+  Fen("8/8/8/4k3/8/8/4P3/4K3 b - - 0 1");
+  const std::vector<std::string> later = ThinkingLines(Search(40, result, score));
+  EXPECT_EQ(later.back().substr(0, 3), "10 ");
+}
+
+TEST_F(SearchTest, StartPlyIsClampedAndAFullPathGivesNoMove) {
+  Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
+  auto jumpTo = [](int p) {
+    board::hashSignature[p] = board::hashSignature[0];
+    board::castlingRights[p] = board::castlingRights[0];
+    board::epSquare[p] = board::epSquare[0];
+    board::lastIrreversible[p] = static_cast<uint16_t>(p);
+    board::ply = board::pathTop = static_cast<uint16_t>(p);
+  };
+  Move result;
+  int16_t score = 0;
+  jumpTo(460);
+  std::string out = Search(2, result, score);
+  EXPECT_EQ(out.substr(0, 27), "Warning: startPly too big!\n");
+  EXPECT_EQ(search::startPly, 455);
+  EXPECT_NE(result.from, 0);
+
+  // One ply before the end every root move still fits; the nodes behind
+  // it stand pat.
+  jumpTo(board::PathCapacity - 1);
+  Search(3, result, score);
+  EXPECT_NE(result.from, 0);
+  EXPECT_EQ(board::ply, board::PathCapacity - 1);
+
+  jumpTo(board::PathCapacity);
+  shell::forceMode = false;
+  result.from = 40;
+  out = Search(3, result, score);
+  EXPECT_EQ(out, "Error (game too long): no room left to search a move\n");
+  EXPECT_EQ(result.from, 0);
+  EXPECT_TRUE(shell::forceMode);
+  board::ply = board::pathTop = 0;
+}
+
+TEST_F(SearchTest, StatisticsBlockComesInItsOrder) {
+  Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  settings::show_hash_stats = 1;
+  Move result;
+  int16_t score = 0;
+  const std::string out = Search(3, result, score);
+  const std::regex block(
+      R"(\[(\d+) positions remaining in transposition table\]\n(?:[^\n]*\n)*?)"
+      R"((\d+) nodes \(int:\d+, leaf:\d+, quies:\d+\), \d+ n/s\n)"
+      R"(\d+ filled \([ \d]\d\.\d\d%\), \d+ reads, \d+ hits \([ \d]\d\.\d\d%\) \d+ writes\n)"
+      R"(\d+ collisions, \d+ expected\n)"
+      R"(\d+ moves in \d+ times \([ \d]+\.\d\d\)\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m, block)) << out;
+  EXPECT_EQ(m[1], "0") << "a fresh table";
+  EXPECT_EQ(std::stoul(m[2]), search::counters.nodes);
+  EXPECT_EQ(m.suffix().length(), 0) << "the block ends the output";
+}
+
+}  // namespace
