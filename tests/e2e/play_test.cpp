@@ -80,4 +80,28 @@ TEST(PlayEndToEnd, SearchWithoutAMoveReturnsToInput) {
   EXPECT_EQ(engine.ExitStatus(), 0);
 }
 
+// A game of 1000 half-moves fills the path: a further move of the opponent is
+// refused, and the engine, asked to move, says so and waits for input instead
+// of writing past the path. A take-back makes room again.
+TEST(PlayEndToEnd, FullPathRefusesMovesAndTheEngineWaits) {
+  std::string input = "xboard\nnew\nforce\n";
+  for (int i = 0; i < 250; ++i) input += "g1f3\ng8f6\nf3g1\nf6g8\n";
+  input += "e2e4\nsd 2\ngo\nping 1\nundo\nping 2\n";
+  e2e::EngineProcess engine;
+  engine.SendRaw(input);
+  std::string got;
+  ASSERT_TRUE(engine.ReadUntil("pong 1\n", &got, 30000)) << engine.Pending().substr(0, 2000);
+  EXPECT_TRUE(Contains(got, "Error (game too long): e2e4\n")) << got.substr(got.size() > 3000 ? got.size() - 3000 : 0);
+  EXPECT_TRUE(Contains(got, "Error (game too long): no room for another move\n"));
+  EXPECT_FALSE(Contains(got, "Error (ambiguous move)"));
+  EXPECT_FALSE(Contains(got, "\nmove "));
+  // After the take-back the engine (still White, force mode on from the full
+  // path) does not move by itself, and the path has room again.
+  ASSERT_TRUE(engine.ReadUntil("pong 2\n", &got, 30000));
+  EXPECT_TRUE(Contains(got, "Undoing move 500... f6-g8 \n")) << got;
+  std::string rest = engine.ReadToExit();
+  EXPECT_TRUE(Contains(rest, "Allocated move lists: 0\nAllocated path moves: 0\n")) << rest;
+  EXPECT_EQ(engine.ExitStatus(), 0);
+}
+
 }  // namespace
