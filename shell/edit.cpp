@@ -149,10 +149,11 @@ void editPosition() {
 }
 
 // Places the piece a four-character text names (colour W or B, piece letter,
-// file, rank) on an empty square. An occupied square, and a malformed square,
-// print the wrong-square message; a seventeenth piece of one colour prints the
-// too-many-pieces message, since the piece list has sixteen slots. Nothing is
-// placed in those cases.
+// file, rank) on an empty square. An unknown colour or piece letter prints the
+// wrong-piece message; an occupied or malformed square prints the wrong-square
+// message; a seventeenth piece of one colour prints the too-many-pieces
+// message, since the piece list has sixteen slots. Nothing is placed in those
+// cases. Edit only passes well-formed texts; the checks guard other callers.
 void placePieceFromText(const char* text) {
   using namespace board;
   size_t length = text == nullptr ? 0 : std::strlen(text);
