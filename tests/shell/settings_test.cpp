@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -18,7 +20,8 @@ class SettingsTest : public ::testing::Test {
     settings::RestoreBuiltInSettings();
     shell::requestedTtBits = 0;
     shell::acceptMemoryCommand = true;
-    path_ = ::testing::TempDir() + "vordane_settings_test.ini";
+    // CTest runs each case as its own process, several at once: one file per process.
+    path_ = ::testing::TempDir() + "vordane_settings_test_" + std::to_string(getpid()) + ".ini";
   }
   void TearDown() override {
     std::remove(path_.c_str());
