@@ -4,38 +4,55 @@
 
 namespace search {
 
+namespace {
+
+// The ordering as one number: a move comes before another exactly when its
+// key is larger. From the top: the recapture bit; promotion and victim codes
+// (left at 0 for a recapture, so that two recaptures are told apart by the
+// attacker only); the moving piece's code inverted, so the cheaper piece
+// ranks higher; the history counter. Sifting computes each move's key once
+// per comparison level instead of evaluating the rules pairwise.
+inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const uint16_t (*history)[board::SquareTableSize]) {
+  uint64_t key = m.to == recapture
+                     ? (uint64_t{1} << 48)
+                     : (static_cast<uint64_t>(m.promotion) << 40) | (static_cast<uint64_t>(m.captured) << 32);
+  key |= static_cast<uint64_t>(255 - board::cells[m.from]) << 16;
+  key |= history[m.from][m.to];
+  return key;
+}
+
+}  // namespace
+
 // Decides by the first rule that separates the two moves: the square the
 // opponent's last move landed on, then the promotion piece, then the victim,
 // then the cheaper moving piece, then history. Raw piece codes are compared;
 // all moves of one list belong to one side, so the colour bit never decides.
 bool MoveBefore(const board::Move& a, const board::Move& b) {
-  const board::Square recapture = board::lastTo;
-  const bool aRecaptures = a.to == recapture;
-  const bool bRecaptures = b.to == recapture;
-  if (aRecaptures != bRecaptures) return aRecaptures;
-  if (!aRecaptures) {
-    // Two recaptures on the same square are told apart by the attacker only.
-    if (a.promotion != b.promotion) return a.promotion > b.promotion;
-    if (a.captured != b.captured) return a.captured > b.captured;
-  }
-  const board::PieceCode aPiece = board::cells[a.from];
-  const board::PieceCode bPiece = board::cells[b.from];
-  if (aPiece != bPiece) return aPiece < bPiece;
-  const uint8_t side = board::sideToMove;
-  return HistoryTable[side][a.from][a.to] > HistoryTable[side][b.from][b.to];
+  const auto* history = HistoryTable[board::sideToMove];
+  return OrderKey(a, board::lastTo, history) > OrderKey(b, board::lastTo, history);
 }
 
 // Moves list[start] down the heap list[start..end] until neither child comes
 // before it. On a tie between the children the left one is taken, which
 // keeps the selection order reproducible.
 void SiftDownMove(board::Move* list, int start, int end) {
+  const board::Square recapture = board::lastTo;
+  const auto* history = HistoryTable[board::sideToMove];
   const board::Move x = list[start];
+  const uint64_t xKey = OrderKey(x, recapture, history);
   int pos = start;
   for (;;) {
     int child = 2 * pos + 1;
     if (child > end) break;
-    if (child < end && MoveBefore(list[child + 1], list[child])) ++child;
-    if (!MoveBefore(list[child], x)) break;
+    uint64_t childKey = OrderKey(list[child], recapture, history);
+    if (child < end) {
+      const uint64_t rightKey = OrderKey(list[child + 1], recapture, history);
+      if (rightKey > childKey) {
+        ++child;
+        childKey = rightKey;
+      }
+    }
+    if (childKey <= xKey) break;
     list[pos] = list[child];
     pos = child;
   }
@@ -54,13 +71,23 @@ namespace {
 // the top, so that exchanging the top with the end builds the order from the
 // back.
 void SiftDownLast(board::Move* list, int start, int end) {
+  const board::Square recapture = board::lastTo;
+  const auto* history = HistoryTable[board::sideToMove];
   const board::Move x = list[start];
+  const uint64_t xKey = OrderKey(x, recapture, history);
   int pos = start;
   for (;;) {
     int child = 2 * pos + 1;
     if (child > end) break;
-    if (child < end && MoveBefore(list[child], list[child + 1])) ++child;
-    if (!MoveBefore(x, list[child])) break;
+    uint64_t childKey = OrderKey(list[child], recapture, history);
+    if (child < end) {
+      const uint64_t rightKey = OrderKey(list[child + 1], recapture, history);
+      if (childKey > rightKey) {
+        ++child;
+        childKey = rightKey;
+      }
+    }
+    if (xKey <= childKey) break;
     list[pos] = list[child];
     pos = child;
   }
