@@ -20,7 +20,9 @@ int64_t WallClockMs();
 double WallClockSeconds();
 
 // Finds the best move of the current position within the depth limit and
-// shell::moveTime. A result whose from-square is 0 means no move is given.
+// shell::moveTime. A result whose from-square is 0 means no move is given
+// (no legal move, depth limit 0, or a game path with no room for a move; in
+// the first and the last case the engine is left in force mode as Black).
 // `score` is the running best score on entry and the final score on return.
 void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score);
 
