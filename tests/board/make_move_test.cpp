@@ -1,0 +1,259 @@
+// Making and unmaking moves: what a round trip restores, the reuse rule of
+// the path, castling rights and their keys, the en-passant key, captures,
+// promotions and the last irreversible ply.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board_fixture.h"
+#include "shell/settings.h"
+
+namespace {
+
+using namespace board;
+using boardtest::BoardTest;
+using boardtest::Find;
+using boardtest::Generate;
+using boardtest::Snapshot;
+using boardtest::Sq;
+
+void ExpectRestored(const Snapshot& before, const Move& m, bool captured) {
+  Snapshot after = Snapshot::Take();
+  const std::string text = devtools::CoordinateText(m);
+  EXPECT_EQ(after.cells, before.cells) << text;
+  EXPECT_EQ(after.side, before.side) << text;
+  EXPECT_EQ(after.ply, before.ply) << text;
+  EXPECT_EQ(after.lastTo, before.lastTo) << text;
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(after.kings[c], before.kings[c]) << text;
+    EXPECT_EQ(after.material[c], before.material[c]) << text;
+    EXPECT_EQ(after.score[c], before.score[c]) << text;
+    // Without a capture the lists come back in the same order; a captured
+    // piece returns at the end of its list.
+    if (!captured || c == before.side) {
+      EXPECT_EQ(after.pieces[c], before.pieces[c]) << text;
+    } else {
+      std::vector<std::pair<Square, PieceCode>> a = after.pieces[c], b = before.pieces[c];
+      std::sort(a.begin(), a.end());
+      std::sort(b.begin(), b.end());
+      EXPECT_EQ(a, b) << text;
+    }
+  }
+  boardtest::ExpectConsistent();
+}
+
+TEST_F(BoardTest, EveryMoveRoundTripsInTacticalPositions) {
+  const char* fens[] = {
+      boardtest::KiwipeteFen,
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "4k3/8/8/KPp5/8/8/8/8 w - c6 0 1",
+      "r3k2r/1P6/8/8/8/8/6p1/R3K2R b KQkq - 0 1",
+  };
+  for (const char* fen : fens) {
+    Setup(fen);
+    for (const Move& m : Generate()) {
+      Snapshot before = Snapshot::Take();
+      MakeMove(m);
+      EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch())) << devtools::CoordinateText(m);
+      EXPECT_EQ(lastTo, m.to);
+      boardtest::ExpectConsistent();
+      UnmakeMove();
+      ExpectRestored(before, m, m.captured != 0);
+    }
+  }
+}
+
+TEST_F(BoardTest, ReuseRuleKeepsTheTextAndTheTop) {
+  Move e4 = Find("e2e4");
+  MakeMove(e4);
+  Move e5 = Find("e7e5");
+  MakeMove(e5);
+  UnmakeMove();
+  UnmakeMove();
+  EXPECT_EQ(pathTop, 2);
+  std::strcpy(pathText[0], "marker");  // a rewrite of the text would show
+  MakeMove(e4);
+  EXPECT_EQ(pathTop, 2);
+  EXPECT_STREQ(pathText[0], "marker");
+  // A different move at ply 1 discards the entries above it.
+  MakeMove(Find("d7d5"));
+  EXPECT_EQ(pathTop, 2);
+  EXPECT_EQ(pathMove[1].to, Sq("d5"));
+  UnmakeMove();
+  UnmakeMove();
+  MakeMove(Find("d2d4"));
+  EXPECT_EQ(pathTop, 1);
+  EXPECT_NE(std::string(pathText[0]), "marker");
+}
+
+TEST_F(BoardTest, CastlingMovesTheRookClearsRightsAndAddsTheIncentive) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    const char* rookFrom;
+    const char* rookTo;
+    uint8_t rightsAfter;
+    int incentive;
+  } cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "h1", "f1", 12, 80},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1c1", "a1", "d1", 12, 40},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8g8", "h8", "f8", 3, 80},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1", "e8c8", "a8", "d8", 1, 40},
+  };
+  ASSERT_EQ(settings::castling_incentive, 80);
+  for (const Case& c : cases) {
+    Setup(c.fen);
+    io::StartCapture();
+    eval::SumEvalTables();
+    io::StopCapture();
+    const uint8_t mover = sideToMove;
+    const int16_t scoreBefore = positionScore[mover];
+    Move m = Find(c.move);
+    MakeMove(m);
+    EXPECT_EQ(cells[Sq(c.rookTo)], Rook | mover) << c.move;
+    EXPECT_EQ(cells[Sq(c.rookFrom)], Empty) << c.move;
+    EXPECT_EQ(castlingRights[ply], c.rightsAfter) << c.move;
+    EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch())) << c.move;
+    // Apart from the incentive, the change is what a recount gives.
+    const int16_t incremental = positionScore[mover];
+    io::StartCapture();
+    eval::SumEvalTables();
+    io::StopCapture();
+    EXPECT_EQ(static_cast<int16_t>(incremental - positionScore[mover]), c.incentive) << c.move;
+    positionScore[mover] = incremental;
+    UnmakeMove();
+    EXPECT_EQ(positionScore[mover], scoreBefore) << c.move;
+    EXPECT_EQ(cells[Sq(c.rookFrom)], Rook | mover) << c.move;
+  }
+}
+
+TEST_F(BoardTest, RightsEndWithTheRookOrTheKing) {
+  // Taking the rook on h8 ends Black's king-side right, although White moves.
+  Setup("r3k2r/8/8/8/8/8/8/4K2R w Kkq - 0 1");
+  MakeMove(Find("h1h8"));
+  EXPECT_EQ(castlingRights[ply], BlackQueenSideRight);
+  EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch()));
+  // A king move without rights XORs no castling key.
+  Setup("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  HashKey before = hashSignature[ply];
+  Move m = Find("e1e2");
+  MakeMove(m);
+  HashKey expected = before;
+  XorKey(expected, eval::GetHashTable(King | White)[Sq("e1")]);
+  XorKey(expected, eval::GetHashTable(King | White)[Sq("e2")]);
+  XorKey(expected, eval::movedHash);
+  EXPECT_TRUE(SameKey(hashSignature[ply], expected));
+  // Moving the king back does not bring the rights back.
+  Setup("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+  HashKey start = hashSignature[ply];
+  MakeMove(Find("e1f1"));
+  MakeMove(Find("e8e7"));
+  MakeMove(Find("f1e1"));
+  MakeMove(Find("e7e8"));
+  EXPECT_EQ(castlingRights[ply], 0);
+  EXPECT_FALSE(SameKey(hashSignature[ply], start));
+}
+
+TEST_F(BoardTest, EnPassantSquareAndKey) {
+  HashKey start = hashSignature[0];
+  MakeMove(Find("e2e4"));
+  EXPECT_EQ(epSquare[ply], 69);
+  EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch()));
+  MakeMove(Find("g8f6"));
+  EXPECT_EQ(epSquare[ply], NoEnPassant);
+  EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch()));
+  MakeMove(Find("e4e5"));
+  MakeMove(Find("d7d5"));
+  EXPECT_EQ(epSquare[ply], Sq("d6"));
+  // The capture removes the pawn behind the destination, without the
+  // capture bias, and is irreversible.
+  captureBias = 40;
+  Move ep = Find("e5d6");
+  ASSERT_EQ(ep.flags, EnPassant | Capture);
+  const int16_t blackScore = positionScore[Black];
+  const int32_t blackMaterial = material[Black];
+  MakeMove(ep);
+  EXPECT_EQ(cells[Sq("d5")], Empty);
+  EXPECT_EQ(cells[Sq("d6")], Pawn | White);
+  EXPECT_EQ(lastIrreversible[ply], ply);
+  EXPECT_EQ(positionScore[Black], static_cast<int16_t>(blackScore - eval::GetEvalTable(Pawn | Black)[Sq("d5")]));
+  EXPECT_EQ(material[Black], blackMaterial - eval::pieceValue[Pawn | Black]);
+  EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch()));
+  boardtest::ExpectConsistent();
+  UnmakeMove();
+  EXPECT_EQ(cells[Sq("d5")], Pawn | Black);
+  EXPECT_EQ(positionScore[Black], blackScore);
+  // Knights out and back: the signature of the start returns.
+  Setup(boardtest::StartFen);
+  start = hashSignature[0];
+  for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"}) MakeMove(Find(text));
+  EXPECT_TRUE(SameKey(hashSignature[ply], start));
+  EXPECT_EQ(lastIrreversible[ply], 0);
+}
+
+TEST_F(BoardTest, PromotionWithCaptureAndItsUndo) {
+  Setup("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+  captureBias = 40;
+  const int32_t whiteMaterial = material[White];
+  const int32_t blackMaterial = material[Black];
+  Move m = Find("a7b8q");
+  ASSERT_EQ(m.flags, Promotion | Capture);
+  MakeMove(m);
+  EXPECT_EQ(cells[Sq("b8")], Queen | White);
+  EXPECT_EQ(material[White], whiteMaterial + eval::pieceValue[Queen | White] - eval::pieceValue[Pawn | White]);
+  EXPECT_EQ(material[Black], blackMaterial - eval::pieceValue[Rook | Black]);
+  EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch()));
+  boardtest::ExpectConsistent();
+  UnmakeMove();
+  EXPECT_EQ(cells[Sq("a7")], Pawn | White);
+  EXPECT_EQ(cells[Sq("b8")], Rook | Black);
+  EXPECT_EQ(pieceList[Black][pieceCount[Black] - 1].square, Sq("b8"));  // back at the end of its list
+  EXPECT_EQ(material[White], whiteMaterial);
+  boardtest::ExpectConsistent();
+}
+
+TEST_F(BoardTest, QuietPieceMoveKeepsTheIrreversiblePly) {
+  MakeMove(Find("e2e4"));
+  EXPECT_EQ(lastIrreversible[ply], 1);
+  MakeMove(Find("b8c6"));
+  EXPECT_EQ(lastIrreversible[ply], 1);
+}
+
+TEST_F(BoardTest, FullPathChangesNothing) {
+  const uint16_t savedPly = ply;
+  ply = PathCapacity;
+  Snapshot before = Snapshot::Take();
+  MakeMove(Move{Sq("e2"), Sq("e4"), 0, 0, DoublePush});
+  Snapshot after = Snapshot::Take();
+  EXPECT_EQ(after.cells, before.cells);
+  EXPECT_EQ(ply, PathCapacity);
+  ply = savedPly;
+}
+
+TEST_F(BoardTest, LongRandomGamesKeepTheSignatureAndTheLists) {
+  std::mt19937 random(20261222);
+  for (int game = 0; game < 6; ++game) {
+    Setup(boardtest::StartFen);
+    for (int move = 0; move < 300; ++move) {
+      std::vector<Move> moves = Generate();
+      if (moves.empty()) break;
+      MakeMove(moves[random() % moves.size()]);
+      ASSERT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch())) << "game " << game << " ply " << ply;
+      ComputeCheckInfo();
+      // The side that has just moved never leaves its king attacked.
+      ASSERT_FALSE(IsAttacked(kingSquare[1 - sideToMove], sideToMove)) << "game " << game << " ply " << ply;
+    }
+    boardtest::ExpectConsistent();
+    while (ply > 0) UnmakeMove();
+    boardtest::ExpectConsistent();
+    // Taken all the way back, the game is at its start again.
+    const std::vector<PieceCode> unwound = Snapshot::Take().cells;
+    Setup(boardtest::StartFen);
+    EXPECT_EQ(unwound, Snapshot::Take().cells);
+  }
+}
+
+}  // namespace
