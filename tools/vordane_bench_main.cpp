@@ -67,10 +67,12 @@ const char* const BenchPositions[] = {
 
 // Searches one position to `depth`; returns the net node count.
 uint32_t SearchPosition(const char* fen, int depth, std::string& bestText, int& score) {
-  io::StartCapture();
   devtools::PrepareEngine(20261222, true);
   std::string error;
   bool ok = devtools::SetupFen(fen, &error);
+  // The search's own output (the recount's empty line, statistics) is not
+  // part of the bench's report.
+  io::StartCapture();
   if (ok) {
     shell::engineColor = board::sideToMove;
     shell::forceMode = false;
