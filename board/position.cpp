@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/poison.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "search/records.h"
@@ -98,19 +99,63 @@ void ResetAllocationCounters() {
   allocatedPathMoves = 0;
 }
 
+namespace {
+
+// Released move lists are kept for the next request instead of going back to
+// the heap: the search hands out and releases a list at nearly every node,
+// and a list never outlives the node that asked for it, so a handful of
+// blocks serve the whole search. Every block has room for a full generation,
+// so any block serves any request. A released block's first bytes link it
+// to the next free one.
+struct FreeMoveBlock {
+  FreeMoveBlock* next;
+};
+static_assert(sizeof(FreeMoveBlock) <= sizeof(Move) * MoveCapacity, "a free block holds its link");
+FreeMoveBlock* freeMoveBlocks = nullptr;
+
+constexpr size_t MoveBlockBytes = sizeof(Move) * MoveCapacity;
+
+}  // namespace
+
+// Hands out a block holding a copy of the `count` moves. Only the first
+// `count` entries belong to the caller; in a sanitizer build the rest of the
+// block, and every block while it waits for reuse, is marked unreadable so
+// that a read past the list or after its release is still caught. The heap
+// is asked only when no released block is waiting, and its failure ends the
+// process as before.
 Move* AllocateMoveList(const Move* moves, uint8_t count) {
-  Move* list = static_cast<Move*>(std::malloc(sizeof(Move) * count));
-  if (list == nullptr) {
-    io::Print("ERROR: malloc van ptr mislukt\n");
-    io::EndProcess(0);
+  Move* list;
+  if (freeMoveBlocks != nullptr) {
+    FreeMoveBlock* block = freeMoveBlocks;
+    VORDANE_UNPOISON(block, MoveBlockBytes);
+    freeMoveBlocks = block->next;
+    list = reinterpret_cast<Move*>(block);
+  } else {
+    list = static_cast<Move*>(std::malloc(MoveBlockBytes));
+    if (list == nullptr) {
+      io::Print("ERROR: malloc van ptr mislukt\n");
+      io::EndProcess(0);
+    }
   }
   std::memcpy(list, moves, sizeof(Move) * count);
+  VORDANE_POISON(list + count, MoveBlockBytes - sizeof(Move) * count);
   ++allocatedMoveLists;
   return list;
 }
 
+// Puts the block on the free list for the next request; the counter drops
+// exactly as when the block went back to the heap.
 void ReleaseMoveList(Move* list) {
-  std::free(list);
+  if (list == nullptr) {
+    // Like releasing a null pointer to the heap: nothing to keep.
+    --allocatedMoveLists;
+    return;
+  }
+  VORDANE_UNPOISON(list, MoveBlockBytes);
+  FreeMoveBlock* block = reinterpret_cast<FreeMoveBlock*>(list);
+  block->next = freeMoveBlocks;
+  freeMoveBlocks = block;
+  VORDANE_POISON(block, MoveBlockBytes);
   --allocatedMoveLists;
 }
 

@@ -170,9 +170,12 @@ void SetupInitialPosition();
 
 void ResetAllocationCounters();
 
-// Move lists: a heap block of exactly count moves, owned by the caller.
-// Allocating counts +1 in allocatedMoveLists, releasing -1. A failed
-// allocation ends the process with "ERROR: malloc van ptr mislukt".
+// Move lists: a block holding the count moves, owned by the caller until it
+// is released. Released blocks are kept for reuse rather than returned to
+// the heap, so the counters count the lists handed out and not yet released,
+// exactly as before. Allocating counts +1 in allocatedMoveLists, releasing
+// -1. A failed heap allocation ends the process with
+// "ERROR: malloc van ptr mislukt".
 Move* AllocateMoveList(const Move* moves, uint8_t count);
 void ReleaseMoveList(Move* list);
 

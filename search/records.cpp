@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/poison.h"
 #include "shell/io.h"
 
 namespace search {
@@ -11,11 +12,30 @@ SearchCounters counters;
 uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize];
 uint16_t startPly;
 
+namespace {
+
+// Released records wait here, linked through their own `next` field, for the
+// next request: the search makes and drops a line record at most nodes, and
+// the heap costs more than the search around it. The counter still counts
+// every record handed out and not yet released. In a sanitizer build a
+// waiting record is marked unreadable, so a use after release is caught.
+PathMove* freeRecords = nullptr;
+
+}  // namespace
+
+// Hands out an empty record, a released one when one waits, else one from
+// the heap; a failed heap allocation ends the process.
 PathMove* NewPathMove() {
-  PathMove* record = static_cast<PathMove*>(std::malloc(sizeof(PathMove)));
-  if (record == nullptr) {
-    io::Print("ERROR: malloc van ptr mislukt\n");
-    io::EndProcess(0);
+  PathMove* record = freeRecords;
+  if (record != nullptr) {
+    VORDANE_UNPOISON(record, sizeof(PathMove));
+    freeRecords = record->next;
+  } else {
+    record = static_cast<PathMove*>(std::malloc(sizeof(PathMove)));
+    if (record == nullptr) {
+      io::Print("ERROR: malloc van ptr mislukt\n");
+      io::EndProcess(0);
+    }
   }
   std::memset(record->text, 0, sizeof record->text);
   record->move = board::Move{};
@@ -29,7 +49,9 @@ void FreeLine(PathMove* record) {
   // a deep recursion.
   while (record != nullptr) {
     PathMove* next = record->next;
-    std::free(record);
+    record->next = freeRecords;
+    freeRecords = record;
+    VORDANE_POISON(record, sizeof(PathMove));
     --board::allocatedPathMoves;
     record = next;
   }
