@@ -3,6 +3,7 @@
 #include "board/move_tables.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
+#include "eval/trans_table.h"
 #include "shell/move_text.h"
 #include "shell/settings.h"
 
@@ -180,6 +181,7 @@ void MakeMove(const Move& m) {
 
   XorKey(signature, eval::movedHash);
   hashSignature[n] = signature;
+  eval::PrefetchSlot(signature);
   castlingRights[n] = rights;
   sideToMove = o;
 }

@@ -15,6 +15,14 @@ namespace eval {
 // result, or replaces it when exact. Afterwards the check information
 // describes this position, as the capture generator expects.
 int16_t Evaluate(const TableInfo& info) {
+  // The legal-move test comes before the probe: MakeMove has asked for this
+  // position's table slot, and the test gives the fetch time to arrive. The
+  // probe does not depend on the test (neither changes what the other
+  // reads), and it is made whatever the test finds, so the table counters
+  // are the same as when probing first. HasNoLegalMove computes the check
+  // information first and stops at the first legal move it finds.
+  const bool noLegalMove = board::HasNoLegalMove();
+
   TableInfo known = info;
   if (known.depth == -2) {
     known.depth = -1;
@@ -27,9 +35,7 @@ int16_t Evaluate(const TableInfo& info) {
     }
   }
 
-  // HasNoLegalMove computes the check information first and stops at the
-  // first legal move it finds.
-  if (board::HasNoLegalMove()) {
+  if (noLegalMove) {
     if (board::checkCount != 0)
       return static_cast<int16_t>(static_cast<int>(board::ply) - static_cast<int>(search::startPly) -
                                   search::MateScore);

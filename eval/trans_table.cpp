@@ -21,6 +21,8 @@ bool useFlag = false;
 int32_t nrTtBits = 0;
 int Keepmethod = KeepNew;
 int32_t ageLimit = 720;
+const char* prefetchBase = nullptr;
+uint32_t prefetchMask = 0;
 
 namespace {
 
@@ -90,6 +92,8 @@ void ReleaseTranspositionTable() {
   std::free(table);
   table = nullptr;
   tableSlots = 0;
+  prefetchBase = nullptr;
+  prefetchMask = 0;
 }
 
 // Sets every table setting, prints the settings report and creates an empty
@@ -158,6 +162,8 @@ void InitTranspositionTable() {
     io::Printf("\nERROR: nrTtBits must be at least %d.\n", MinIndexBits);
     io::EndProcess(0);
   }
+  prefetchBase = reinterpret_cast<const char*>(table);
+  prefetchMask = (1u << nrTtBits) - 1;
 }
 
 // Fills the index tables used to pack a move into 20 bits and back.

@@ -46,6 +46,25 @@ void ReleaseTranspositionTable();
 // Fills the square, move-flags and promotion index tables of move packing.
 void BuildMovePacking();
 
+// The first-level slots as bytes and the mask of the index bits, kept by
+// InitTranspositionTable and ReleaseTranspositionTable for PrefetchSlot
+// (null and 0 without a table).
+extern const char* prefetchBase;
+extern uint32_t prefetchMask;
+
+// Asks the processor to fetch the first-level slot of `signature` into the
+// cache. MakeMove calls it as soon as the new position's signature is known,
+// so that the probe of that position, which follows at nearly every node,
+// finds its slot in cache instead of waiting for memory. Changes nothing a
+// program can observe.
+inline void PrefetchSlot(const board::HashKey& signature) {
+  if (prefetchBase == nullptr) return;
+  // A slot is 20 bytes and may straddle two cache lines.
+  const char* slot = prefetchBase + static_cast<uint64_t>(signature.word[0] & prefetchMask) * 20;
+  __builtin_prefetch(slot);
+  __builtin_prefetch(slot + 19);
+}
+
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
 bool ProbeTable(TableEntry& entry);
 
