@@ -41,9 +41,31 @@ inline void AddPromotions(MoveBuffer& out, Square from, Square to, PieceCode cap
 // The rank from which a pawn of `colour` promotes with its next step.
 inline int PromotionRank(uint8_t colour) { return colour == White ? 7 : 2; }
 
+// Appends moves through a local write position, so that the position stays
+// in a register across the stores of a generation (a store of a move record
+// could otherwise alias the buffer's count and force it to be reloaded).
+// Like MoveBuffer::Add it drops moves once the buffer is full.
+struct MoveWriter {
+  Move* next;
+  Move* const end;
+
+  explicit MoveWriter(MoveBuffer& out) : next(out.moves + out.count), end(out.moves + MoveCapacity) {}
+  void Add(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
+    if (next < end) *next++ = Move{from, to, captured, promotion, flags};
+  }
+  void Promotions(Square from, Square to, PieceCode captured, uint8_t colour) {
+    const uint8_t flags = captured != Empty ? Promotion | Capture : Promotion;
+    Add(from, to, captured, static_cast<PieceCode>(Queen | colour), flags);
+    Add(from, to, captured, static_cast<PieceCode>(Knight | colour), flags);
+    Add(from, to, captured, static_cast<PieceCode>(Rook | colour), flags);
+    Add(from, to, captured, static_cast<PieceCode>(Bishop | colour), flags);
+  }
+  void Finish(MoveBuffer& out) { out.count = static_cast<uint8_t>(next - out.moves); }
+};
+
 // Quiet moves and captures of a slider along one ray, square by square until
 // the first occupied square.
-inline void WalkRay(MoveBuffer& out, Square s, const Square* ray, uint8_t c) {
+inline void WalkRay(MoveWriter& out, Square s, const Square* ray, uint8_t c) {
   for (Square t = *ray; t != 0; t = *++ray) {
     const PieceCode here = cells[t];
     if (here == Empty) {
@@ -55,17 +77,80 @@ inline void WalkRay(MoveBuffer& out, Square s, const Square* ray, uint8_t c) {
   }
 }
 
+// What every pawn of one generation shares: the colour, the en-passant
+// square and the colour's rows of the pawn tables, read once per generation
+// instead of once per pawn.
+struct PawnContext {
+  uint8_t c;
+  int promotionRank;
+  Square ep;
+  const Square (*push)[2];
+  const Square (*capture)[2];
+  const int16_t* captureSteps;
+
+  PawnContext()
+      : c(sideToMove),
+        promotionRank(PromotionRank(sideToMove)),
+        ep(epSquare[ply]),
+        push(pawnPushTargets[sideToMove]),
+        capture(pawnCaptureTargets[sideToMove]),
+        captureSteps(pawnCaptureSteps[sideToMove]) {}
+};
+
+// Pushes (promotions, single, double), then captures towards the h-file
+// first, en passant included, of the side to move's pawn on s.
+inline void PawnMoves(MoveWriter& out, const PawnContext& pc, Square s) {
+  const uint8_t c = pc.c;
+  const int16_t pin = pinDirection[s];
+  const bool promotes = RankOf(s) == pc.promotionRank;
+  if (PinAllows(pin, 16)) {
+    const Square t1 = pc.push[s][0];
+    if (cells[t1] == Empty) {
+      if (promotes) {
+        out.Promotions(s, t1, 0, c);
+      } else {
+        out.Add(s, t1, 0, 0, 0);
+      }
+      // Entry 1 is 0 off the start rank, and square 0 is a border cell.
+      const Square t2 = pc.push[s][1];
+      if (cells[t2] == Empty) out.Add(s, t2, 0, 0, DoublePush);
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (!PinAllows(pin, pc.captureSteps[k])) continue;
+    const Square t = pc.capture[s][k];
+    if (t == 0) continue;
+    if (t == pc.ep) {
+      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
+        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
+      }
+    } else {
+      const PieceCode here = cells[t];
+      if (IsEnemyOf(here, c)) {
+        if (promotes) {
+          out.Promotions(s, t, here, c);
+        } else {
+          out.Add(s, t, here, 0, Capture);
+        }
+      }
+    }
+  }
+}
+
 // Every move of the pieces of the side to move when it is not in check, in
 // piece-list order.
-void GenerateUnchecked(MoveBuffer& out) {
+void GenerateUnchecked(MoveBuffer& buffer) {
   const uint8_t c = sideToMove;
-  for (int i = 0; i < pieceCount[c]; ++i) {
+  const PawnContext pawns;
+  MoveWriter out(buffer);
+  const int pieces = pieceCount[c];
+  for (int i = 0; i < pieces; ++i) {
     const Square s = pieceList[c][i].square;
     const PieceCode code = pieceList[c][i].code;
     const PieceCode kind = KindOf(code);
     const int16_t pin = pinDirection[s];
     if (kind == Pawn) {
-      GeneratePawnMoves(out, s);
+      PawnMoves(out, pawns, s);
     } else if (kind == Knight) {
       if (pin != 0) continue;
       for (const Square* n = knightTargets[s]; *n != 0; ++n) {
@@ -77,7 +162,9 @@ void GenerateUnchecked(MoveBuffer& out) {
         }
       }
     } else if (kind == King) {
-      GenerateKingMoves(out, s);
+      out.Finish(buffer);
+      GenerateKingMoves(buffer, s);
+      out.next = buffer.moves + buffer.count;
     } else {
       if (code & DiagonalMovers) {
         for (int d = 0; d < 4; ++d) {
@@ -91,6 +178,7 @@ void GenerateUnchecked(MoveBuffer& out) {
       }
     }
   }
+  out.Finish(buffer);
 }
 
 }  // namespace
@@ -169,41 +257,9 @@ void GenerateKingMoves(MoveBuffer& out, Square k) {
 // Pushes (promotions, single, double), then captures towards the h-file
 // first, en passant included, of the side to move's pawn on s.
 void GeneratePawnMoves(MoveBuffer& out, Square s) {
-  const uint8_t c = sideToMove;
-  const int16_t pin = pinDirection[s];
-  const bool promotes = RankOf(s) == PromotionRank(c);
-  if (PinAllows(pin, 16)) {
-    const Square t1 = pawnPushTargets[c][s][0];
-    if (cells[t1] == Empty) {
-      if (promotes) {
-        AddPromotions(out, s, t1, 0, c);
-      } else {
-        out.Add(s, t1, 0, 0, 0);
-      }
-      // Entry 1 is 0 off the start rank, and square 0 is a border cell.
-      const Square t2 = pawnPushTargets[c][s][1];
-      if (cells[t2] == Empty) out.Add(s, t2, 0, 0, DoublePush);
-    }
-  }
-  for (int k = 0; k < 2; ++k) {
-    if (!PinAllows(pin, pawnCaptureSteps[c][k])) continue;
-    const Square t = pawnCaptureTargets[c][s][k];
-    if (t == 0) continue;
-    if (t == epSquare[ply]) {
-      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
-        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
-      }
-    } else {
-      const PieceCode here = cells[t];
-      if (IsEnemyOf(here, c)) {
-        if (promotes) {
-          AddPromotions(out, s, t, here, c);
-        } else {
-          out.Add(s, t, here, 0, Capture);
-        }
-      }
-    }
-  }
+  MoveWriter writer(out);
+  PawnMoves(writer, PawnContext(), s);
+  writer.Finish(out);
 }
 
 // Captures of the single checker by pieces other than the king: pawns, en
