@@ -99,7 +99,7 @@ struct PawnContext {
 
 // Pushes (promotions, single, double), then captures towards the h-file
 // first, en passant included, of the side to move's pawn on s.
-inline void PawnMoves(MoveWriter& out, const PawnContext& pc, Square s) {
+__attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const PawnContext& pc, Square s) {
   const uint8_t c = pc.c;
   const int16_t pin = pinDirection[s];
   const bool promotes = RankOf(s) == pc.promotionRank;
