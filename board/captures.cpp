@@ -16,17 +16,9 @@ inline bool IsEnemyOf(PieceCode code, uint8_t colour) {
 
 inline bool PinAllows(int16_t pin, int step) { return pin == 0 || pin == step || pin == -step; }
 
-inline void AddPromotions(MoveBuffer& out, Square from, Square to, PieceCode captured, uint8_t colour) {
-  const uint8_t flags = captured != Empty ? Promotion | Capture : Promotion;
-  out.Add(from, to, captured, static_cast<PieceCode>(Queen | colour), flags);
-  out.Add(from, to, captured, static_cast<PieceCode>(Knight | colour), flags);
-  out.Add(from, to, captured, static_cast<PieceCode>(Rook | colour), flags);
-  out.Add(from, to, captured, static_cast<PieceCode>(Bishop | colour), flags);
-}
-
 // The capture at the end of a slider's ray: empty squares are skipped, and
 // the first occupied square is taken when it holds an enemy piece.
-inline void CaptureAlongRay(MoveBuffer& out, Square s, const Square* ray, uint8_t c) {
+inline void CaptureAlongRay(MoveWriter& out, Square s, const Square* ray, uint8_t c) {
   for (Square t = *ray; t != 0; t = *++ray) {
     const PieceCode here = cells[t];
     if (here == Empty) continue;
@@ -35,18 +27,53 @@ inline void CaptureAlongRay(MoveBuffer& out, Square s, const Square* ray, uint8_
   }
 }
 
+// Promotion pushes, then captures towards the h-file first (promotions by
+// capture and en passant included) of the side to move's pawn on s; `ep` is
+// the current en-passant square. Inline in the piece loop, where the colour
+// and the en-passant square are read once per generation.
+__attribute__((always_inline)) inline void PawnCaptures(MoveWriter& out, Square s, uint8_t c, Square ep) {
+  const int16_t pin = pinDirection[s];
+  const bool promotes = RankOf(s) == (c == White ? 7 : 2);
+  if (promotes && PinAllows(pin, 16)) {
+    const Square t1 = pawnPushTargets[c][s][0];
+    if (cells[t1] == Empty) out.Promotions(s, t1, 0, c);
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (!PinAllows(pin, pawnCaptureSteps[c][k])) continue;
+    const Square t = pawnCaptureTargets[c][s][k];
+    if (t == 0) continue;
+    if (t == ep) {
+      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
+        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
+      }
+    } else {
+      const PieceCode here = cells[t];
+      if (IsEnemyOf(here, c)) {
+        if (promotes) {
+          out.Promotions(s, t, here, c);
+        } else {
+          out.Add(s, t, here, 0, Capture);
+        }
+      }
+    }
+  }
+}
+
 // The captures and promotions of the side to move when it is not in check,
 // in piece-list order.
-void GenerateUncheckedCaptures(MoveBuffer& out) {
+void GenerateUncheckedCaptures(MoveBuffer& buffer) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
-  for (int i = 0; i < pieceCount[c]; ++i) {
+  const Square ep = epSquare[ply];
+  MoveWriter out(buffer);
+  const int pieces = pieceCount[c];
+  for (int i = 0; i < pieces; ++i) {
     const Square s = pieceList[c][i].square;
     const PieceCode code = pieceList[c][i].code;
     const PieceCode kind = KindOf(code);
     const int16_t pin = pinDirection[s];
     if (kind == Pawn) {
-      GeneratePawnCaptures(out, s);
+      PawnCaptures(out, s, c, ep);
     } else if (kind == Knight) {
       if (pin != 0) continue;
       for (const Square* n = knightTargets[s]; *n != 0; ++n) {
@@ -77,6 +104,7 @@ void GenerateUncheckedCaptures(MoveBuffer& out) {
       }
     }
   }
+  out.Finish(buffer);
 }
 
 }  // namespace
@@ -111,32 +139,9 @@ void GenerateCaptures(Move*& list, uint8_t& count) {
 // Promotion pushes, then captures towards the h-file first (promotions by
 // capture and en passant included) of the side to move's pawn on s.
 void GeneratePawnCaptures(MoveBuffer& out, Square s) {
-  const uint8_t c = sideToMove;
-  const int16_t pin = pinDirection[s];
-  const bool promotes = RankOf(s) == (c == White ? 7 : 2);
-  if (promotes && PinAllows(pin, 16)) {
-    const Square t1 = pawnPushTargets[c][s][0];
-    if (cells[t1] == Empty) AddPromotions(out, s, t1, 0, c);
-  }
-  for (int k = 0; k < 2; ++k) {
-    if (!PinAllows(pin, pawnCaptureSteps[c][k])) continue;
-    const Square t = pawnCaptureTargets[c][s][k];
-    if (t == 0) continue;
-    if (t == epSquare[ply]) {
-      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
-        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
-      }
-    } else {
-      const PieceCode here = cells[t];
-      if (IsEnemyOf(here, c)) {
-        if (promotes) {
-          AddPromotions(out, s, t, here, c);
-        } else {
-          out.Add(s, t, here, 0, Capture);
-        }
-      }
-    }
-  }
+  MoveWriter writer(out);
+  PawnCaptures(writer, s, sideToMove, epSquare[ply]);
+  writer.Finish(out);
 }
 
 }  // namespace board

@@ -41,28 +41,6 @@ inline void AddPromotions(MoveBuffer& out, Square from, Square to, PieceCode cap
 // The rank from which a pawn of `colour` promotes with its next step.
 inline int PromotionRank(uint8_t colour) { return colour == White ? 7 : 2; }
 
-// Appends moves through a local write position, so that the position stays
-// in a register across the stores of a generation (a store of a move record
-// could otherwise alias the buffer's count and force it to be reloaded).
-// Like MoveBuffer::Add it drops moves once the buffer is full.
-struct MoveWriter {
-  Move* next;
-  Move* const end;
-
-  explicit MoveWriter(MoveBuffer& out) : next(out.moves + out.count), end(out.moves + MoveCapacity) {}
-  void Add(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
-    if (next < end) *next++ = Move{from, to, captured, promotion, flags};
-  }
-  void Promotions(Square from, Square to, PieceCode captured, uint8_t colour) {
-    const uint8_t flags = captured != Empty ? Promotion | Capture : Promotion;
-    Add(from, to, captured, static_cast<PieceCode>(Queen | colour), flags);
-    Add(from, to, captured, static_cast<PieceCode>(Knight | colour), flags);
-    Add(from, to, captured, static_cast<PieceCode>(Rook | colour), flags);
-    Add(from, to, captured, static_cast<PieceCode>(Bishop | colour), flags);
-  }
-  void Finish(MoveBuffer& out) { out.count = static_cast<uint8_t>(next - out.moves); }
-};
-
 // Quiet moves and captures of a slider along one ray, square by square until
 // the first occupied square.
 inline void WalkRay(MoveWriter& out, Square s, const Square* ray, uint8_t c) {

@@ -23,6 +23,28 @@ struct MoveBuffer {
   }
 };
 
+// Appends moves through a local write position, so that the position stays
+// in a register across the stores of a generation (a store of a move record
+// could otherwise alias the buffer's count and force it to be reloaded).
+// Like MoveBuffer::Add it drops moves once the buffer is full.
+struct MoveWriter {
+  Move* next;
+  Move* const end;
+
+  explicit MoveWriter(MoveBuffer& out) : next(out.moves + out.count), end(out.moves + MoveCapacity) {}
+  void Add(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
+    if (next < end) *next++ = Move{from, to, captured, promotion, flags};
+  }
+  void Promotions(Square from, Square to, PieceCode captured, uint8_t colour) {
+    const uint8_t flags = captured != Empty ? Promotion | Capture : Promotion;
+    Add(from, to, captured, static_cast<PieceCode>(Queen | colour), flags);
+    Add(from, to, captured, static_cast<PieceCode>(Knight | colour), flags);
+    Add(from, to, captured, static_cast<PieceCode>(Rook | colour), flags);
+    Add(from, to, captured, static_cast<PieceCode>(Bishop | colour), flags);
+  }
+  void Finish(MoveBuffer& out) { out.count = static_cast<uint8_t>(next - out.moves); }
+};
+
 // Computes the check information, generates every legal move and hands out a
 // list of exactly `count` moves (nothing, and `list` untouched, when there are
 // none). Counts generationCalls and generatedMoveTotal. The caller releases a
