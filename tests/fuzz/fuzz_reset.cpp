@@ -26,7 +26,10 @@ void ResetEngineForFuzzing() {
   shell::blackToMoveForAnalysis = false;
   shell::positionEdited = false;
   shell::lastScore = 0;
-  shell::requestedTtBits = 0;
+  // A fresh process asks for the default 10 MB table; the fuzzer asks for the
+  // smallest (as "-hash-3" would, but leaving the memory command allowed) so
+  // that each `new` costs less and more inputs run per second.
+  shell::requestedTtBits = 16;
   shell::acceptMemoryCommand = true;
   shell::resignCounter = 0;
   shell::drawOffered = false;
