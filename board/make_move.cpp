@@ -16,6 +16,17 @@ namespace {
 constexpr Square RightCorner[4] = {40, 33, 152, 145};
 constexpr uint8_t RightBit[4] = {WhiteKingSideRight, WhiteQueenSideRight, BlackKingSideRight, BlackQueenSideRight};
 
+// The castling-rights bit a corner square carries, 0 for any other square.
+inline unsigned CornerRight(Square s) {
+  switch (s) {
+    case 40: return WhiteKingSideRight;
+    case 33: return WhiteQueenSideRight;
+    case 152: return BlackKingSideRight;
+    case 145: return BlackQueenSideRight;
+    default: return 0;
+  }
+}
+
 // The key of one castling-rights bit (index 0..3 as above): White king side,
 // White queen side, Black king side, Black queen side.
 inline const HashKey& RightKey(int index) { return eval::castlingHashTable[index < 2 ? White : Black][index & 1]; }
@@ -100,11 +111,15 @@ void MakeMove(const Move& m) {
 
   if (rights != 0) {
     // A rook leaving its corner, or any piece landing there, ends that
-    // corner's right, whoever moves.
-    for (int r = 0; r < 4; ++r) {
-      if ((rights & RightBit[r]) && (m.from == RightCorner[r] || m.to == RightCorner[r])) {
-        rights = static_cast<uint8_t>(rights & ~RightBit[r]);
-        XorKey(signature, RightKey(r));
+    // corner's right, whoever moves. Only the four corners carry a right, so
+    // a move touching none of them is told apart by one comparison each.
+    const unsigned touched = CornerRight(m.from) | CornerRight(m.to);
+    if ((rights & touched) != 0) {
+      for (int r = 0; r < 4; ++r) {
+        if ((rights & RightBit[r]) && (m.from == RightCorner[r] || m.to == RightCorner[r])) {
+          rights = static_cast<uint8_t>(rights & ~RightBit[r]);
+          XorKey(signature, RightKey(r));
+        }
       }
     }
   }
