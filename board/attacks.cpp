@@ -38,6 +38,11 @@ inline Square FirstOccupied(const Square* ray) {
 // True when a piece pinned along `pin` may move by `step`.
 inline bool PinAllows(int16_t pin, int step) { return pin == 0 || pin == step || pin == -step; }
 
+// The squares ComputeCheckInfo last gave a pin direction, one line each at
+// most; the next call clears exactly these.
+Square pinnedSquares[8];
+int pinnedCount = 0;
+
 inline void RecordChecker(Square square, int16_t step) {
   if (checkCount < 2) checkers[checkCount] = CheckRecord{square, step};
   if (checkCount < 255) ++checkCount;
@@ -83,7 +88,12 @@ void ComputeCheckInfo() {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square k = kingSquare[c];
-  for (int i = 0; i < pieceCount[c]; ++i) pinDirection[pieceList[c][i].square] = 0;
+  // Only the pins this function recorded last time can be non-zero, so
+  // clearing those leaves every entry 0 before the new pins are found
+  // (cheaper than clearing the entry of every own piece, which the
+  // generators expect at 0 unless pinned).
+  for (int i = 0; i < pinnedCount; ++i) pinDirection[pinnedSquares[i]] = 0;
+  pinnedCount = 0;
   checkCount = 0;
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
@@ -101,7 +111,10 @@ void ComputeCheckInfo() {
       } else if ((code & ColourBit) == c) {
         const Square* beyond = line == 0 ? diagonalRays[q][d] : orthogonalRays[q][d];
         Square p = FirstOccupied(beyond);
-        if (p != 0 && IsPieceOf(cells[p], movers, o)) pinDirection[q] = step;
+        if (p != 0 && IsPieceOf(cells[p], movers, o)) {
+          pinDirection[q] = step;
+          pinnedSquares[pinnedCount++] = q;  // at most one per line
+        }
       }
     }
   }
