@@ -92,14 +92,32 @@ void GenerateUncheckedCaptures(MoveBuffer& buffer) {
         }
       }
     } else {
+      // Most sliders are not pinned and may use every ray; the pin test
+      // per ray is left to the pinned ones.
       if (code & DiagonalMovers) {
-        for (int d = 0; d < 4; ++d) {
-          if (PinAllows(pin, diagonalSteps[d])) CaptureAlongRay(out, s, diagonalRays[s][d], c);
+        const Square(*rays)[RayRoom] = diagonalRays[s];
+        if (pin == 0) {
+          CaptureAlongRay(out, s, rays[0], c);
+          CaptureAlongRay(out, s, rays[1], c);
+          CaptureAlongRay(out, s, rays[2], c);
+          CaptureAlongRay(out, s, rays[3], c);
+        } else {
+          for (int d = 0; d < 4; ++d) {
+            if (PinAllows(pin, diagonalSteps[d])) CaptureAlongRay(out, s, rays[d], c);
+          }
         }
       }
       if (code & StraightMovers) {
-        for (int d = 0; d < 4; ++d) {
-          if (PinAllows(pin, orthogonalSteps[d])) CaptureAlongRay(out, s, orthogonalRays[s][d], c);
+        const Square(*rays)[RayRoom] = orthogonalRays[s];
+        if (pin == 0) {
+          CaptureAlongRay(out, s, rays[0], c);
+          CaptureAlongRay(out, s, rays[1], c);
+          CaptureAlongRay(out, s, rays[2], c);
+          CaptureAlongRay(out, s, rays[3], c);
+        } else {
+          for (int d = 0; d < 4; ++d) {
+            if (PinAllows(pin, orthogonalSteps[d])) CaptureAlongRay(out, s, rays[d], c);
+          }
         }
       }
     }

@@ -144,14 +144,32 @@ void GenerateUnchecked(MoveBuffer& buffer) {
       GenerateKingMoves(buffer, s);
       out.next = buffer.moves + buffer.count;
     } else {
+      // Most sliders are not pinned and may use every ray; the pin test
+      // per ray is left to the pinned ones.
       if (code & DiagonalMovers) {
-        for (int d = 0; d < 4; ++d) {
-          if (PinAllows(pin, diagonalSteps[d])) WalkRay(out, s, diagonalRays[s][d], c);
+        const Square(*rays)[RayRoom] = diagonalRays[s];
+        if (pin == 0) {
+          WalkRay(out, s, rays[0], c);
+          WalkRay(out, s, rays[1], c);
+          WalkRay(out, s, rays[2], c);
+          WalkRay(out, s, rays[3], c);
+        } else {
+          for (int d = 0; d < 4; ++d) {
+            if (PinAllows(pin, diagonalSteps[d])) WalkRay(out, s, rays[d], c);
+          }
         }
       }
       if (code & StraightMovers) {
-        for (int d = 0; d < 4; ++d) {
-          if (PinAllows(pin, orthogonalSteps[d])) WalkRay(out, s, orthogonalRays[s][d], c);
+        const Square(*rays)[RayRoom] = orthogonalRays[s];
+        if (pin == 0) {
+          WalkRay(out, s, rays[0], c);
+          WalkRay(out, s, rays[1], c);
+          WalkRay(out, s, rays[2], c);
+          WalkRay(out, s, rays[3], c);
+        } else {
+          for (int d = 0; d < 4; ++d) {
+            if (PinAllows(pin, orthogonalSteps[d])) WalkRay(out, s, rays[d], c);
+          }
         }
       }
     }
