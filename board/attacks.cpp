@@ -80,6 +80,30 @@ bool IsAttacked(Square s, uint8_t attacker) {
   return (from[0] != 0 && cells[from[0]] == enemyPawn) || (from[1] != 0 && cells[from[1]] == enemyPawn);
 }
 
+namespace {
+
+// One of the king's lines for ComputeCheckInfo: the first piece on `ray` is
+// a checker when it is an enemy mover of the line's kind; an own piece is
+// pinned when the next piece behind it is one. `rays` is the table the line
+// belongs to, so that the look beyond the own piece continues in direction d.
+inline void LookFromKing(const Square (*rays)[4][RayRoom], const Square* ray, int d, PieceCode movers, int16_t step,
+                         uint8_t c, uint8_t o, int& pinned) {
+  const Square q = FirstOccupied(ray);
+  if (q == 0) return;
+  const PieceCode code = cells[q];
+  if (IsPieceOf(code, movers, o)) {
+    RecordChecker(q, step);
+  } else if ((code & ColourBit) == c) {
+    const Square p = FirstOccupied(rays[q][d]);
+    if (p != 0 && IsPieceOf(cells[p], movers, o)) {
+      pinDirection[q] = step;
+      pinnedSquares[pinned++] = q;  // at most one per line
+    }
+  }
+}
+
+}  // namespace
+
 // Fills checkCount, checkers and pinDirection for the side to move by looking
 // out from its king along the eight rays, the knight squares and the two pawn
 // squares. Both checker steps start at 0 because the king tests compare with
@@ -98,26 +122,12 @@ void ComputeCheckInfo() {
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
 
+  int pinned = 0;
   for (int d = 0; d < 4; ++d) {
-    for (int line = 0; line < 2; ++line) {
-      const Square* ray = line == 0 ? diagonalRays[k][d] : orthogonalRays[k][d];
-      const PieceCode movers = line == 0 ? DiagonalMovers : StraightMovers;
-      const int16_t step = line == 0 ? diagonalSteps[d] : orthogonalSteps[d];
-      Square q = FirstOccupied(ray);
-      if (q == 0) continue;
-      PieceCode code = cells[q];
-      if (IsPieceOf(code, movers, o)) {
-        RecordChecker(q, step);
-      } else if ((code & ColourBit) == c) {
-        const Square* beyond = line == 0 ? diagonalRays[q][d] : orthogonalRays[q][d];
-        Square p = FirstOccupied(beyond);
-        if (p != 0 && IsPieceOf(cells[p], movers, o)) {
-          pinDirection[q] = step;
-          pinnedSquares[pinnedCount++] = q;  // at most one per line
-        }
-      }
-    }
+    LookFromKing(diagonalRays, diagonalRays[k][d], d, DiagonalMovers, diagonalSteps[d], c, o, pinned);
+    LookFromKing(orthogonalRays, orthogonalRays[k][d], d, StraightMovers, orthogonalSteps[d], c, o, pinned);
   }
+  pinnedCount = pinned;
   const PieceCode enemyKnight = static_cast<PieceCode>(Knight | o);
   for (const Square* n = knightTargets[k]; *n != 0; ++n) {
     if (cells[*n] == enemyKnight) RecordChecker(*n, 0);
