@@ -83,13 +83,14 @@ void GenerateUncheckedCaptures(MoveBuffer& buffer) {
     } else if (kind == King) {
       // Out of check no enemy slider looks through the king's square, so the
       // attack tests give the same answers with the king left standing.
-      for (int line = 0; line < 2; ++line) {
-        for (int d = 0; d < 4; ++d) {
-          const Square t = line == 0 ? orthogonalRays[s][d][0] : diagonalRays[s][d][0];
-          if (t == 0) continue;
-          const PieceCode here = cells[t];
-          if (IsEnemyOf(here, c) && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
-        }
+      // The eight neighbours in the order of the step tables, orthogonal
+      // first; a neighbour off the board holds the border code, which is
+      // never an enemy.
+      constexpr int16_t kingSteps[8] = {16, -16, 1, -1, 17, 15, -15, -17};
+      for (int16_t step : kingSteps) {
+        const Square t = static_cast<Square>(s + step);
+        const PieceCode here = cells[t];
+        if (IsEnemyOf(here, c) && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
       }
     } else {
       // Most sliders are not pinned and may use every ray; the pin test

@@ -229,19 +229,21 @@ void GenerateKingMoves(MoveBuffer& out, Square k) {
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const int16_t e0 = checkers[0].step;
   const int16_t e1 = checkers[1].step;
-  for (int line = 0; line < 2; ++line) {
-    for (int d = 0; d < 4; ++d) {
-      const Square t = line == 0 ? orthogonalRays[k][d][0] : diagonalRays[k][d][0];
-      if (t == 0) continue;
-      const int16_t step = line == 0 ? orthogonalSteps[d] : diagonalSteps[d];
-      const PieceCode here = cells[t];
-      if (here == Empty) {
-        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-        if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
-      } else if (IsEnemyOf(here, c)) {
-        if (-step == e0 || -step == e1) continue;
-        if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
-      }
+  if (!IsPlayingSquare(k)) return;
+  // The eight neighbours in the order of the step tables, orthogonal first.
+  // Every neighbour of a playing square is a cell of the board, and one off
+  // the board holds the border code, which is neither empty nor an enemy.
+  constexpr int16_t kingSteps[8] = {16, -16, 1, -1, 17, 15, -15, -17};
+  for (int i = 0; i < 8; ++i) {
+    const int16_t step = kingSteps[i];
+    const Square t = static_cast<Square>(k + step);
+    const PieceCode here = cells[t];
+    if (here == Empty) {
+      if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
+      if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
+    } else if (IsEnemyOf(here, c)) {
+      if (-step == e0 || -step == e1) continue;
+      if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
     }
   }
   if (checkCount == 0) {
