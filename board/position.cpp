@@ -105,15 +105,14 @@ namespace {
 // the heap: the search hands out and releases a list at nearly every node,
 // and a list never outlives the node that asked for it, so a handful of
 // blocks serve the whole search. Every block has room for a full generation,
-// so any block serves any request. A released block's first bytes link it
-// to the next free one.
-struct FreeMoveBlock {
-  FreeMoveBlock* next;
-};
-static_assert(sizeof(FreeMoveBlock) <= sizeof(Move) * MoveCapacity, "a free block holds its link");
-FreeMoveBlock* freeMoveBlocks = nullptr;
-
+// so any block serves any request. The waiting blocks are held in a stack of
+// pointers outside the blocks, so that a block can be marked unreadable as a
+// whole while it waits (and a leak checker still sees it as reachable). A
+// block released while the stack is full goes back to the heap.
 constexpr size_t MoveBlockBytes = sizeof(Move) * MoveCapacity;
+constexpr int MaxWaitingBlocks = 2 * PathCapacity;
+Move* waitingBlocks[MaxWaitingBlocks];
+int waitingCount = 0;
 
 }  // namespace
 
@@ -125,11 +124,9 @@ constexpr size_t MoveBlockBytes = sizeof(Move) * MoveCapacity;
 // process as before.
 Move* AllocateMoveList(const Move* moves, uint8_t count) {
   Move* list;
-  if (freeMoveBlocks != nullptr) {
-    FreeMoveBlock* block = freeMoveBlocks;
-    VORDANE_UNPOISON(block, MoveBlockBytes);
-    freeMoveBlocks = block->next;
-    list = reinterpret_cast<Move*>(block);
+  if (waitingCount > 0) {
+    list = waitingBlocks[--waitingCount];
+    VORDANE_UNPOISON(list, MoveBlockBytes);
   } else {
     list = static_cast<Move*>(std::malloc(MoveBlockBytes));
     if (list == nullptr) {
@@ -143,20 +140,19 @@ Move* AllocateMoveList(const Move* moves, uint8_t count) {
   return list;
 }
 
-// Puts the block on the free list for the next request; the counter drops
-// exactly as when the block went back to the heap.
+// Keeps the block for the next request (or returns it to the heap when
+// enough are waiting); the counter drops exactly as when every block went
+// back to the heap.
 void ReleaseMoveList(Move* list) {
-  if (list == nullptr) {
-    // Like releasing a null pointer to the heap: nothing to keep.
-    --allocatedMoveLists;
-    return;
-  }
-  VORDANE_UNPOISON(list, MoveBlockBytes);
-  FreeMoveBlock* block = reinterpret_cast<FreeMoveBlock*>(list);
-  block->next = freeMoveBlocks;
-  freeMoveBlocks = block;
-  VORDANE_POISON(block, MoveBlockBytes);
   --allocatedMoveLists;
+  if (list == nullptr) return;  // like releasing a null pointer to the heap
+  if (waitingCount < MaxWaitingBlocks) {
+    VORDANE_POISON(list, MoveBlockBytes);
+    waitingBlocks[waitingCount++] = list;
+  } else {
+    VORDANE_UNPOISON(list, MoveBlockBytes);
+    std::free(list);
+  }
 }
 
 }  // namespace board

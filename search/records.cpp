@@ -14,22 +14,27 @@ uint16_t startPly;
 
 namespace {
 
-// Released records wait here, linked through their own `next` field, for the
-// next request: the search makes and drops a line record at most nodes, and
-// the heap costs more than the search around it. The counter still counts
-// every record handed out and not yet released. In a sanitizer build a
-// waiting record is marked unreadable, so a use after release is caught.
-PathMove* freeRecords = nullptr;
+// Released records wait here for the next request: the search makes and
+// drops a line record at most nodes, and the heap costs more than the search
+// around it. The counter still counts every record handed out and not yet
+// released. The waiting records are held in a stack of pointers outside the
+// records, so that in a sanitizer build a waiting record can be marked
+// unreadable as a whole (a use after release is caught) while a leak checker
+// still sees it as reachable. A record released while the stack is full goes
+// back to the heap.
+constexpr int MaxWaitingRecords = 8192;
+PathMove* waitingRecords[MaxWaitingRecords];
+int waitingCount = 0;
 
 }  // namespace
 
 // Hands out an empty record, a released one when one waits, else one from
 // the heap; a failed heap allocation ends the process.
 PathMove* NewPathMove() {
-  PathMove* record = freeRecords;
-  if (record != nullptr) {
+  PathMove* record;
+  if (waitingCount > 0) {
+    record = waitingRecords[--waitingCount];
     VORDANE_UNPOISON(record, sizeof(PathMove));
-    freeRecords = record->next;
   } else {
     record = static_cast<PathMove*>(std::malloc(sizeof(PathMove)));
     if (record == nullptr) {
@@ -49,9 +54,12 @@ void FreeLine(PathMove* record) {
   // a deep recursion.
   while (record != nullptr) {
     PathMove* next = record->next;
-    record->next = freeRecords;
-    freeRecords = record;
-    VORDANE_POISON(record, sizeof(PathMove));
+    if (waitingCount < MaxWaitingRecords) {
+      VORDANE_POISON(record, sizeof(PathMove));
+      waitingRecords[waitingCount++] = record;
+    } else {
+      std::free(record);
+    }
     --board::allocatedPathMoves;
     record = next;
   }

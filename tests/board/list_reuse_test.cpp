@@ -92,6 +92,63 @@ TEST(ListReuse, ReusedLineRecordsComeOutBlankAndTheCounterIsExact) {
   EXPECT_EQ(board::allocatedPathMoves, before);
 }
 
+TEST(ListReuse, MoreReleasedBlocksThanAreKeptGoBackToTheHeap) {
+  // More lists and records than wait for reuse: the surplus returns to the
+  // heap, the counters stay exact and a second round gets intact blocks.
+  const uint16_t lists = board::allocatedMoveLists;
+  const uint16_t records = board::allocatedPathMoves;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Move*> held;
+    for (int tag = 0; tag < 2 * board::PathCapacity + 50; ++tag) {
+      const std::vector<Move> moves = Pattern(tag + round, 3);
+      held.push_back(board::AllocateMoveList(moves.data(), 3));
+      ASSERT_TRUE(Holds(held.back(), moves));
+    }
+    EXPECT_EQ(board::allocatedMoveLists, lists + 2 * board::PathCapacity + 50);
+    for (Move* list : held) board::ReleaseMoveList(list);
+    EXPECT_EQ(board::allocatedMoveLists, lists);
+
+    search::PathMove* line = nullptr;
+    for (int i = 0; i < 9000; ++i) {
+      search::PathMove* record = search::NewPathMove();
+      EXPECT_EQ(record->next, nullptr);
+      record->next = line;
+      line = record;
+    }
+    EXPECT_EQ(board::allocatedPathMoves, static_cast<uint16_t>(records + 9000));
+    search::FreeLine(line);
+    EXPECT_EQ(board::allocatedPathMoves, records);
+  }
+}
+
+#ifdef VORDANE_HAVE_ASAN
+// A waiting block is marked unreadable, so reading a released list or line
+// record is reported as it would be for memory returned to the heap.
+TEST(ListReuseDeathTest, ReadingAReleasedBlockIsReported) {
+  const Move one[1] = {Move{52, 68, 0, 0, 0}};
+  EXPECT_DEATH(
+      {
+        Move* list = board::AllocateMoveList(one, 1);
+        board::ReleaseMoveList(list);
+        std::printf("%d\n", list[0].from);
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        Move* list = board::AllocateMoveList(one, 1);
+        std::printf("%d\n", list[1].from);  // past the list's one move
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        search::PathMove* record = search::NewPathMove();
+        search::FreeLine(record);
+        std::printf("%c\n", record->text[0]);
+      },
+      "use-after-poison");
+}
+#endif
+
 #ifndef VORDANE_HAVE_ASAN
 // Limits the child's address space to a little above what it already uses,
 // so the heap runs out after some thousands of blocks.
