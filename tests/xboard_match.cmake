@@ -24,16 +24,17 @@ set_tests_properties(xboard.match_phalanx PROPERTIES
 # extra arguments (";"-free), and what the tool must conclude.
 set(XBOARD_FAULT_CASES
   "vordane_illegal_move|engine|illegal:3||illegal move .* caused by Vordane(.*\n)*FAILED"
-  "vordane_crash|engine|exit:3||crash of Vordane \\(exit status 3\\).* caused by Vordane(.*\n)*FAILED"
+  "vordane_crash|engine|exit:3||abnormal exit of Vordane \\(exit status 3\\).* caused by Vordane(.*\n)*FAILED"
   "vordane_stall_flag|engine|stall:3||stall .* caused by Vordane(.*\n)*FAILED"
   "vordane_stall_guard|engine|stall:3|--tc 40/1:00 --stall 6|xboard run 1: 0 games finished \\(stalled\\)\n(.*\n)*game 1: .*, stall .* caused by Vordane(.*\n)*FAILED"
   "vordane_error_line|engine|error:3||unexpected Error line from Vordane: Error \\(unknown command\\): cheese(.*\n)*FAILED"
+  "vordane_stderr_report|engine|stderr:3||Vordane wrote [0-9]+ bytes to standard error.* caused by Vordane(.*\n)*FAILED"
   "vordane_false_claim|engine|falsedraw:3||false claim \\{False draw claim.* caused by Vordane(.*\n)*FAILED"
   "vordane_resigns|engine|resign:3||0-1 loss, resignation \\{White resigns\\}\n(.*\n)*PASSED"
   "opponent_illegal_move|opponent|illegal:3||illegal move .* caused by the opponent(.*\n)*PASSED"
   "opponent_stall|opponent|stall:3||1-0 win, stall .* caused by the opponent(.*\n)*PASSED"
   "opponent_crash|opponent|exit:3||1-0 win, .* caused by the opponent(.*\n)*PASSED"
-  "wall_clock_guard|none|none|--wall 5|stall \\(wall-clock limit\\)(.*\n)*FAILED"
+  "wall_clock_guard|none|none|--wall 5|stopped at the wall-clock limit.* -- ABNORMAL, caused by unattributed(.*\n)*FAILED"
 )
 foreach(case IN LISTS XBOARD_FAULT_CASES)
   string(REPLACE "|" ";" fields "${case}")
