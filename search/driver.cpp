@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
@@ -26,6 +27,13 @@ double searchStartSeconds;
 double iterationElapsed;
 bool mateFoundInAnalysis;
 PathMove* rootLines[board::MoveCapacity];
+// No deadline outside a search: node searches run on their own (by tests) are
+// never cut off.
+constexpr int64_t NoDeadline = INT64_MAX;
+int64_t hardDeadline = NoDeadline;
+uint32_t nodeLimit = 0;
+bool searchAborted = false;
+int lastCompletedDepth = 0;
 
 // The search's root is clamped here so that its lines keep room on the path.
 constexpr uint16_t MaxStartPly = 455;
@@ -46,6 +54,19 @@ double WallClockSeconds() {
   timeval tv;
   gettimeofday(&tv, nullptr);
   return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+}
+
+namespace {
+// Calls of SearchMustAbort since the search began (the clock is read on every
+// 1024th); reset per search so that a cut-off by nodeLimit is reproducible.
+uint32_t abortChecks = 0;
+}  // namespace
+
+bool SearchMustAbort() {
+  if (searchAborted) return true;
+  if ((++abortChecks & 1023) != 0) return false;
+  if (WallClockMs() >= hardDeadline || (nodeLimit != 0 && counters.nodes >= nodeLimit)) searchAborted = true;
+  return searchAborted;
 }
 
 namespace {
@@ -128,6 +149,7 @@ bool SearchRootMove(int i, int d, int16_t& score) {
       beta = score + pawn;
     }
     const int16_t value = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), rootLines[0]->next));
+    if (searchAborted) return false;  // an unfinished value is neither printed nor kept
     if (shell::stopSearch) {
       // Only a search that began with the stop flag gets here: it gives its
       // first move with a score of 0.
@@ -161,7 +183,11 @@ bool SearchRootMove(int i, int d, int16_t& score) {
 // lines), so an iteration once begun is always finished. Every move list and
 // line record taken during the search is released before it returns.
 void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
-  searchDeadline = WallClockMs() + shell::moveTime;
+  const int64_t startMs = WallClockMs();
+  searchDeadline = startMs + shell::moveTime;
+  searchAborted = false;
+  abortChecks = 0;
+  lastCompletedDepth = 0;
   board::generatedMoveTotal = 0;
   board::generationCalls = 0;
   mateFoundInAnalysis = false;
@@ -244,6 +270,11 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
     shell::formatMoveText(list[i], rootLines[i]->text);
   }
 
+  hardDeadline = startMs + std::max<int64_t>(10 * static_cast<int64_t>(shell::moveTime), 100);
+  // What the last complete iteration found, given if a later one is cut off.
+  board::Move completedMove = list[0];
+  int16_t completedScore = 0;
+
   int d = 1;
   while (d <= iterationLimit) {
     ++counters.nodes;
@@ -258,6 +289,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
       board::MakeMove(list[i]);
       const bool newBest = SearchRootMove(i, d, score);
       board::UnmakeMove();
+      if (searchAborted) break;
       if (newBest) MoveToFront(list, i);
       if (shell::stopSearch) break;
       if (score == MateScore - d) {
@@ -270,6 +302,17 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
         }
       }
     }
+
+    if (searchAborted) {
+      // Cut off by the hard deadline: this iteration's scores and order are
+      // unfinished, so the result is the last complete iteration's.
+      shell::stopSearch = true;
+      score = completedScore;
+      break;
+    }
+    completedMove = list[0];
+    completedScore = score;
+    lastCompletedDepth = d;
 
     iterationElapsed = WallClockSeconds() - searchStartSeconds;
     if ((list[0].flags & board::Capture) == 0) AddHistory(side, list[0], d);
@@ -284,7 +327,10 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
     ++d;
   }
 
-  result = list[0];
+  result = searchAborted ? completedMove : list[0];
+  const bool aborted = searchAborted;
+  searchAborted = false;
+  hardDeadline = NoDeadline;
   board::ReleaseMoveList(list);
   for (PathMove*& slot : rootLines) ClearSlot(slot);
 
@@ -293,7 +339,8 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
 
   if (settings::show_hash_stats != 0) PrintNodeStatistics();
   if (eval::transpo) {
-    eval::StoreTable(std::min(d - 1, 31), 1, score, result, totalNodes);
+    // A search cut off before any iteration ended has no result to keep.
+    if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), 1, score, result, totalNodes);
     PrintTableStatistics();
   }
   if (settings::show_hash_stats != 0) PrintMoveStatistics();

@@ -15,6 +15,24 @@ extern double iterationElapsed;      // seconds from the start to the end of the
 extern bool mateFoundInAnalysis;
 extern PathMove* rootLines[board::MoveCapacity];
 
+// The last resort against an iteration that would run far past the clock.
+// The clock is read only between iterations, so an iteration that costs much
+// more than the ones before it (deep table entries make the early ones
+// almost free, and then a real search begins) could otherwise think for
+// minutes on a budget of a second and lose on time. Once the wall clock
+// passes hardDeadline (ten times the move's budget after the start, at least
+// 100 ms), the node search unwinds at once, stores nothing, and the driver
+// gives the result of the last iteration that ran to its end. A normal
+// search never comes near it. nodeLimit (0 = none) does the same after that
+// many nodes; the engine leaves it at 0, tests use it to reach the path.
+extern int64_t hardDeadline;
+extern uint32_t nodeLimit;
+extern bool searchAborted;
+extern int lastCompletedDepth;       // the last iteration that ran to its end, 0 if none
+
+// True once the search must unwind; reads the clock every 1024 calls.
+bool SearchMustAbort();
+
 // Wall clock: milliseconds (seconds * 1000 + milliseconds) and seconds with fraction.
 int64_t WallClockMs();
 double WallClockSeconds();

@@ -1,11 +1,14 @@
 #include "search/node_search.h"
 
+#include "search/driver.h"
+
 #include <cstring>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/trans_table.h"
+#include "search/driver.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "shell/io.h"
@@ -81,6 +84,10 @@ void UnmarkQuiescenceMove(PathMove* line) {
 // node, because no further move may be made there. On return the slot holds
 // the best move followed by the line of the child that produced it.
 int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
+  // A search cut off by its hard deadline unwinds without further work; what
+  // it returns is not used.
+  if (SearchMustAbort()) return 0;
+
   const uint32_t startNodes = counters.nodes;
   const int distance = board::ply - startPly;
 
@@ -264,7 +271,8 @@ done:
   if ((bestMove.flags & board::Capture) == 0) AddHistory(board::sideToMove, bestMove, depth);
   {
     const uint8_t bound = best <= calledAlpha ? 2 : (best >= beta ? 3 : 1);
-    if (eval::transpo) eval::StoreTable(depth, bound, best, bestMove, counters.nodes - startNodes);
+    // An unwinding search has unfinished scores, which the table must not keep.
+    if (eval::transpo && !searchAborted) eval::StoreTable(depth, bound, best, bestMove, counters.nodes - startNodes);
   }
   return best;
 }

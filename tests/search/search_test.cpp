@@ -545,4 +545,39 @@ TEST_F(SearchTest, StatisticsBlockComesInItsOrder) {
   EXPECT_EQ(m.suffix().length(), 0) << "the block ends the output";
 }
 
+TEST_F(SearchTest, ACutOffIterationGivesTheLastCompleteIterationsResult) {
+  // The same search twice from the same fresh start: once to depth 4, once
+  // cut off by a node limit early in iteration 5 (the limit is looked at
+  // every 1024 node searches). The cut-off
+  // search must give exactly what iteration k gave, print no line for the
+  // unfinished iteration, and release everything.
+  const char* const fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  Fen(fen);
+  shell::postThinking = true;
+  Move full;
+  int16_t fullScore = 0;
+  Search(4, full, fullScore);
+  const uint32_t nodesToDepthFour = search::counters.nodes;
+  ASSERT_EQ(search::lastCompletedDepth, 4);
+
+  devtools::PrepareEngine(20261222, true);
+  Fen(fen);
+  search::nodeLimit = nodesToDepthFour + 1;
+  Move cut;
+  int16_t cutScore = 0;
+  const std::string out = Search(10, cut, cutScore);
+  search::nodeLimit = 0;
+  EXPECT_EQ(search::lastCompletedDepth, 4);
+  EXPECT_TRUE(board::SameMove(cut, full)) << devtools::CoordinateText(cut) << " vs " << devtools::CoordinateText(full);
+  EXPECT_EQ(cutScore, fullScore);
+  EXPECT_EQ(ThinkingLines(out).size(), 4u) << out;
+  EXPECT_FALSE(search::searchAborted) << "the next search starts afresh";
+
+  // After the search, node searches of their own are never cut off.
+  search::PathMove* line = nullptr;
+  EXPECT_EQ(search::SearchNode(1, -16000, 16000, line), search::SearchNode(1, -16000, 16000, line));
+  EXPECT_FALSE(search::searchAborted);
+  search::ClearSlot(line);
+}
+
 }  // namespace
