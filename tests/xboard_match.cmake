@@ -1,7 +1,8 @@
 # Matches in the real xboard (headless, under a private Xvfb) against
 # phalanx. Every test skips itself (status 77 or a SKIPPED line) when
 # xboard, Xvfb or phalanx is not installed, so a machine without them still
-# passes the suite.
+# passes the suite. The logs of runs that found a fault (as most of the
+# fault cases must) are kept under xboard-runs in the build tree.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(NOT Python3_Interpreter_FOUND)
   message(STATUS "xboard match tests: no python3, not registered")
@@ -9,7 +10,8 @@ if(NOT Python3_Interpreter_FOUND)
 endif()
 
 set(XBOARD_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/xboard-match
-    --engine $<TARGET_FILE:vordane> --opponent "phalanx -l-" --skip-if-missing)
+    --engine $<TARGET_FILE:vordane> --opponent "phalanx -l-" --skip-if-missing
+    --log-root ${CMAKE_CURRENT_BINARY_DIR}/xboard-runs)
 
 # Two games with alternating colours at a fast control: Vordane must play
 # both to a normal end through the real GUI.
