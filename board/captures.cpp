@@ -135,22 +135,10 @@ void GenerateCaptures(Move*& list, uint8_t& count) {
   // Not re-entered, like GenerateMoves' buffer; each generator has its own.
   static MoveBuffer buffer;
   buffer.count = 0;
-  const Square k = kingSquare[sideToMove];
-  switch (checkCount) {
-    case 0:
-      GenerateUncheckedCaptures(buffer);
-      break;
-    case 1:
-      GenerateCheckerCaptures(buffer, checkers[0]);
-      if (checkers[0].step != 0 && k + checkers[0].step != checkers[0].square) GenerateBlocks(buffer, checkers[0]);
-      GenerateKingMoves(buffer, k);
-      break;
-    case 2:
-      GenerateKingMoves(buffer, k);
-      break;
-    default:
-      io::Printf("Error (times in check): %d\n", checkCount);
-      break;
+  if (checkCount == 0) {
+    GenerateUncheckedCaptures(buffer);
+  } else {
+    GenerateEvasions(buffer);
   }
   HandOutMoves(buffer, list, count);
 }

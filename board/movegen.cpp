@@ -199,11 +199,22 @@ void GenerateMoves(Move*& list, uint8_t& count) {
   static MoveBuffer buffer;
   buffer.count = 0;
   ComputeCheckInfo();
+  if (checkCount == 0) {
+    GenerateUnchecked(buffer);
+  } else {
+    GenerateEvasions(buffer);
+  }
+  HandOutMoves(buffer, list, count);
+}
+
+// The evasions of the side to move in check, in the order both generators
+// list them: captures of a single checker, then blocks from the king outwards
+// (only against a distant slider), then king moves; under a double check only
+// king moves. More than two checkers (an edited position) is reported and
+// yields nothing.
+void GenerateEvasions(MoveBuffer& buffer) {
   const Square k = kingSquare[sideToMove];
   switch (checkCount) {
-    case 0:
-      GenerateUnchecked(buffer);
-      break;
     case 1:
       GenerateCheckerCaptures(buffer, checkers[0]);
       if (checkers[0].step != 0 && k + checkers[0].step != checkers[0].square) GenerateBlocks(buffer, checkers[0]);
@@ -216,7 +227,6 @@ void GenerateMoves(Move*& list, uint8_t& count) {
       io::Printf("Error (times in check): %d\n", checkCount);
       break;
   }
-  HandOutMoves(buffer, list, count);
 }
 
 // Legal king steps from k, orthogonal directions first, then castling. The

@@ -57,6 +57,10 @@ void GeneratePawnMoves(MoveBuffer& out, Square s);
 void GenerateCheckerCaptures(MoveBuffer& out, const CheckRecord& checker);
 void GenerateBlocks(MoveBuffer& out, const CheckRecord& checker);
 
+// Every evasion when the side to move is in check (check information
+// current), in generation order; shared by GenerateMoves and GenerateCaptures.
+void GenerateEvasions(MoveBuffer& out);
+
 // Hands the buffer out as a move list (see GenerateMoves) and counts it.
 void HandOutMoves(const MoveBuffer& buffer, Move*& list, uint8_t& count);
 

@@ -81,22 +81,6 @@ void GiveNoMove(board::Move& result) {
   result.from = 0;
 }
 
-// The root table move is checked like any table move before it may be put
-// first: its origin holds a piece of the side to move and its destination
-// matches what it claims to capture.
-bool IsPlausibleRootMove(const board::Move& move) {
-  if (move.from >= board::BoardCells || move.to >= board::BoardCells) return false;
-  const uint8_t side = board::sideToMove;
-  const board::PieceCode piece = board::cells[move.from];
-  if (piece == board::Empty || piece == board::BorderCode || (piece & board::ColourBit) != side) return false;
-  const board::PieceCode target = board::cells[move.to];
-  if (move.captured != 0) {
-    if (target == board::Empty) return (move.flags & board::EnPassant) != 0;
-    return target != board::BorderCode && (target & board::ColourBit) != side;
-  }
-  return target == board::Empty;
-}
-
 // Moves list[index] and its line slot to the front; the ones before shift
 // down by one.
 void MoveToFront(board::Move* list, int index) {
@@ -115,7 +99,7 @@ void MoveToFront(board::Move* list, int index) {
 void PutTableMoveFirst(board::Move* list, int count) {
   eval::TableEntry entry;
   if (!eval::ProbeTable(entry)) return;
-  if (!IsPlausibleRootMove(entry.move)) {
+  if (!IsPlausibleTableMove(entry.move)) {
     char text[8];
     shell::formatMoveText(entry.move, text);
     io::Printf("Illegal move: %s\n", text);

@@ -34,21 +34,6 @@ bool IsDraw() {
   return false;
 }
 
-// A table move fits the position when its origin holds a piece of the side
-// to move and its destination matches what it claims to capture. This keeps
-// a move of another position out of MakeMove.
-bool IsPlausible(const board::Move& move) {
-  if (move.from >= board::BoardCells || move.to >= board::BoardCells) return false;
-  const uint8_t side = board::sideToMove;
-  const board::PieceCode piece = board::cells[move.from];
-  if (piece == board::Empty || piece == board::BorderCode || (piece & board::ColourBit) != side) return false;
-  const board::PieceCode target = board::cells[move.to];
-  if (move.captured != 0) {
-    if (target == board::Empty) return (move.flags & board::EnPassant) != 0;
-    return target != board::BorderCode && (target & board::ColourBit) != side;
-  }
-  return target == board::Empty;
-}
 
 // Replaces the slot's line by the single table move.
 void SetOneMoveLine(PathMove*& line, const board::Move& move) {
@@ -77,6 +62,22 @@ void UnmarkQuiescenceMove(PathMove* line) {
 
 }  // namespace
 
+// A table move fits the position when its origin holds a piece of the side
+// to move and its destination matches what it claims to capture. This keeps
+// a move of another position out of MakeMove.
+bool IsPlausibleTableMove(const board::Move& move) {
+  if (move.from >= board::BoardCells || move.to >= board::BoardCells) return false;
+  const uint8_t side = board::sideToMove;
+  const board::PieceCode piece = board::cells[move.from];
+  if (piece == board::Empty || piece == board::BorderCode || (piece & board::ColourBit) != side) return false;
+  const board::PieceCode target = board::cells[move.to];
+  if (move.captured != 0) {
+    if (target == board::Empty) return (move.flags & board::EnPassant) != 0;
+    return target != board::BorderCode && (target & board::ColourBit) != side;
+  }
+  return target == board::Empty;
+}
+
 // Fail-soft principal-variation search of the current position. Order of
 // work: draw test, table probe and value, depth 0 (quiescence), refutation
 // move of the slot's line, table move, then the generated moves taken lazily
@@ -101,7 +102,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   entry.depth = -1;
   if (eval::transpo) {
     if (eval::ProbeTable(entry)) {
-      if (!IsPlausible(entry.move)) {
+      if (!IsPlausibleTableMove(entry.move)) {
         char text[8];
         shell::formatMoveText(entry.move, text);
         io::Printf("Illegal move: %s\n", text);

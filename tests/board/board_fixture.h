@@ -136,7 +136,9 @@ inline void ExpectConsistent() {
       EXPECT_EQ(board::cells[e.square], e.code) << "list entry " << i << " of colour " << c;
       EXPECT_EQ(board::listIndex[e.square], i);
       EXPECT_EQ(e.code & board::ColourBit, c);
-      if (e.code & board::King) EXPECT_EQ(board::kingSquare[c], e.square);
+      if (e.code & board::King) {
+        EXPECT_EQ(board::kingSquare[c], e.square);
+      }
       material += eval::pieceValue[e.code];
     }
     EXPECT_EQ(board::material[c], material) << "colour " << c;

@@ -45,7 +45,9 @@ TEST_F(BoardTest, RaysRunToTheEdgeAndEndWithZero) {
         EXPECT_TRUE(IsPlayingSquare(diagonalRays[s][d][i]));
       }
     }
-    if (!IsPlayingSquare(s)) EXPECT_EQ(knightTargets[s][0], 0);
+    if (!IsPlayingSquare(s)) {
+      EXPECT_EQ(knightTargets[s][0], 0);
+    }
   }
 }
 

@@ -108,7 +108,9 @@ TEST_F(BoardTest, CheckEvasionsInTheirOrder) {
     std::vector<Move> moves = Generate();
     EXPECT_EQ(Texts(moves), c.moves) << c.name;
     for (const Move& m : moves) {
-      if (devtools::CoordinateText(m) == "d2d4") EXPECT_EQ(m.flags, DoublePush);
+      if (devtools::CoordinateText(m) == "d2d4") {
+        EXPECT_EQ(m.flags, DoublePush);
+      }
     }
   }
 }

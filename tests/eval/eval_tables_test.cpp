@@ -104,7 +104,9 @@ TEST_F(EvalTablesTest, SourceTablesHoldTheListedValues) {
                           eval::whitePawnTable,    eval::blackPawnTable};
   for (const int16_t* table : all) {
     for (int s = 0; s < eval::TableSize; ++s) {
-      if (!board::IsPlayingSquare(s)) ASSERT_EQ(table[s], 0) << s;
+      if (!board::IsPlayingSquare(s)) {
+        ASSERT_EQ(table[s], 0) << s;
+      }
     }
   }
 }
@@ -135,7 +137,9 @@ TEST_F(EvalTablesTest, PawnEvalEntriesCarryTheRankTermOfThePhase) {
   for (int kind = 0; kind < 6; ++kind) {
     for (int c = 0; c < 2; ++c) {
       for (int s = 0; s < eval::TableSize; ++s) {
-        if (!board::IsPlayingSquare(s)) ASSERT_EQ(eval::evalTables[kind][c][s], 0);
+        if (!board::IsPlayingSquare(s)) {
+          ASSERT_EQ(eval::evalTables[kind][c][s], 0);
+        }
       }
     }
   }

@@ -113,7 +113,9 @@ TEST(HashKeys, FillOrderMatchesIndependentGenerator) {
         }
       }
       HashKey ep = gen.Key();
-      if (rank == 8) EXPECT_TRUE(board::SameKey(ep, eval::enPassantHashTable[file])) << file;
+      if (rank == 8) {
+        EXPECT_TRUE(board::SameKey(ep, eval::enPassantHashTable[file])) << file;
+      }
     }
     HashKey moved = gen.Key(), wk = gen.Key(), wq = gen.Key(), bk = gen.Key(), bq = gen.Key();
     if (file == 8) {

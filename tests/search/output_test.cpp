@@ -19,7 +19,7 @@ search::PathMove* MakeLine(int n) {
   search::PathMove* head = nullptr;
   for (int k = n; k >= 1; --k) {
     search::PathMove* record = search::NewPathMove();
-    std::snprintf(record->text, sizeof record->text, " m%-5d", k);
+    std::snprintf(record->text, sizeof record->text, " m%-5d", k % 100000);  // 7 characters
     record->next = head;
     head = record;
   }
