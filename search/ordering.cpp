@@ -32,47 +32,19 @@ bool MoveBefore(const board::Move& a, const board::Move& b) {
   return OrderKey(a, board::lastTo, history) > OrderKey(b, board::lastTo, history);
 }
 
-// Moves list[start] down the heap list[start..end] until neither child comes
-// before it. On a tie between the children the left one is taken, which
-// keeps the selection order reproducible.
-void SiftDownMove(board::Move* list, int start, int end) {
-  const board::Square recapture = board::lastTo;
-  const auto* history = HistoryTable[board::sideToMove];
-  const board::Move x = list[start];
-  const uint64_t xKey = OrderKey(x, recapture, history);
-  int pos = start;
-  for (;;) {
-    int child = 2 * pos + 1;
-    if (child > end) break;
-    uint64_t childKey = OrderKey(list[child], recapture, history);
-    if (child < end) {
-      const uint64_t rightKey = OrderKey(list[child + 1], recapture, history);
-      if (rightKey > childKey) {
-        ++child;
-        childKey = rightKey;
-      }
-    }
-    if (childKey <= xKey) break;
-    list[pos] = list[child];
-    pos = child;
-  }
-  list[pos] = x;
-}
-
-// Sifts every inner index but the top; the first selection sifts index 0 and
-// so completes the heap. Lists of fewer than four moves need nothing here.
-void BuildMoveHeap(board::Move* list, int count) {
-  for (int k = count / 2 - 1; k >= 1; --k) SiftDownMove(list, k, count - 1);
-}
-
 namespace {
 
-// The sift-down of the root sort: its heap keeps the move that comes last at
-// the top, so that exchanging the top with the end builds the order from the
-// back.
-void SiftDownLast(board::Move* list, int start, int end) {
+// The sift-down shared by the lazy selection and the root sort. With
+// FirstOnTop the move that comes first rises to the top of the heap (the
+// selection takes it from there); without, the move that comes last does (the
+// root sort exchanges it with the end and so builds the order from the back).
+// On a tie between the children the left one is taken, and a child rises only
+// when it strictly precedes, which keeps both orders reproducible.
+template <bool FirstOnTop>
+void SiftDown(board::Move* list, int start, int end) {
   const board::Square recapture = board::lastTo;
   const auto* history = HistoryTable[board::sideToMove];
+  const auto precedes = [](uint64_t a, uint64_t b) { return FirstOnTop ? a > b : a < b; };
   const board::Move x = list[start];
   const uint64_t xKey = OrderKey(x, recapture, history);
   int pos = start;
@@ -82,12 +54,12 @@ void SiftDownLast(board::Move* list, int start, int end) {
     uint64_t childKey = OrderKey(list[child], recapture, history);
     if (child < end) {
       const uint64_t rightKey = OrderKey(list[child + 1], recapture, history);
-      if (childKey > rightKey) {
+      if (precedes(rightKey, childKey)) {
         ++child;
         childKey = rightKey;
       }
     }
-    if (xKey <= childKey) break;
+    if (!precedes(childKey, xKey)) break;
     list[pos] = list[child];
     pos = child;
   }
@@ -96,12 +68,22 @@ void SiftDownLast(board::Move* list, int start, int end) {
 
 }  // namespace
 
+// Moves list[start] down the heap list[start..end] until neither child comes
+// before it.
+void SiftDownMove(board::Move* list, int start, int end) { SiftDown<true>(list, start, end); }
+
+// Sifts every inner index but the top; the first selection sifts index 0 and
+// so completes the heap. Lists of fewer than four moves need nothing here.
+void BuildMoveHeap(board::Move* list, int count) {
+  for (int k = count / 2 - 1; k >= 1; --k) SiftDownMove(list, k, count - 1);
+}
+
 // Heap sort of the root list, first-coming move at index 0. The procedure is
 // fixed so that equal moves always end in the same order.
 void SortRootMoves(board::Move* list, int count) {
-  for (int k = count / 2 - 1; k >= 1; --k) SiftDownLast(list, k, count - 1);
+  for (int k = count / 2 - 1; k >= 1; --k) SiftDown<false>(list, k, count - 1);
   for (int i = count - 1; i >= 1; --i) {
-    SiftDownLast(list, 0, i);
+    SiftDown<false>(list, 0, i);
     const board::Move top = list[0];
     list[0] = list[i];
     list[i] = top;
