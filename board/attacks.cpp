@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/move_tables.h"
+#include "board/piece_tests.h"
 
 namespace board {
 
@@ -11,32 +12,6 @@ CheckRecord checkers[2];
 int16_t pinDirection[SquareTableSize];
 
 namespace {
-
-constexpr PieceCode DiagonalMovers = Bishop | Queen;
-constexpr PieceCode StraightMovers = Rook | Queen;
-
-// True when `code` is a piece of `colour` whose kind is one of `kinds`. Border
-// and empty cells carry no kind bit, so they never match.
-inline bool IsPieceOf(PieceCode code, PieceCode kinds, uint8_t colour) {
-  return (code & kinds) != 0 && (code & ColourBit) == colour;
-}
-
-// True when `code` is a piece of the colour opposing `colour`.
-inline bool IsEnemyOf(PieceCode code, uint8_t colour) {
-  return code != Empty && (code & BorderCode) == 0 && (code & ColourBit) != colour;
-}
-
-// The first occupied square of a ray list, 0 when the ray is empty to the
-// edge. Ray rows always end with a 0 entry inside their room.
-inline Square FirstOccupied(const Square* ray) {
-  for (Square t = *ray; t != 0; t = *++ray) {
-    if (cells[t] != Empty) return t;
-  }
-  return 0;
-}
-
-// True when a piece pinned along `pin` may move by `step`.
-inline bool PinAllows(int16_t pin, int step) { return pin == 0 || pin == step || pin == -step; }
 
 // The squares ComputeCheckInfo last gave a pin direction, one line each at
 // most; the next call clears exactly these.

@@ -1,20 +1,12 @@
 #include "board/captures.h"
 
 #include "board/move_tables.h"
+#include "board/piece_tests.h"
 #include "shell/io.h"
 
 namespace board {
 
 namespace {
-
-constexpr PieceCode DiagonalMovers = Bishop | Queen;
-constexpr PieceCode StraightMovers = Rook | Queen;
-
-inline bool IsEnemyOf(PieceCode code, uint8_t colour) {
-  return code != Empty && (code & BorderCode) == 0 && (code & ColourBit) != colour;
-}
-
-inline bool PinAllows(int16_t pin, int step) { return pin == 0 || pin == step || pin == -step; }
 
 // The capture at the end of a slider's ray: empty squares are skipped, and
 // the first occupied square is taken when it holds an enemy piece.
@@ -93,34 +85,9 @@ void GenerateUncheckedCaptures(MoveBuffer& buffer) {
         if (IsEnemyOf(here, c) && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
       }
     } else {
-      // Most sliders are not pinned and may use every ray; the pin test
-      // per ray is left to the pinned ones.
-      if (code & DiagonalMovers) {
-        const Square(*rays)[RayRoom] = diagonalRays[s];
-        if (pin == 0) {
-          CaptureAlongRay(out, s, rays[0], c);
-          CaptureAlongRay(out, s, rays[1], c);
-          CaptureAlongRay(out, s, rays[2], c);
-          CaptureAlongRay(out, s, rays[3], c);
-        } else {
-          for (int d = 0; d < 4; ++d) {
-            if (PinAllows(pin, diagonalSteps[d])) CaptureAlongRay(out, s, rays[d], c);
-          }
-        }
-      }
-      if (code & StraightMovers) {
-        const Square(*rays)[RayRoom] = orthogonalRays[s];
-        if (pin == 0) {
-          CaptureAlongRay(out, s, rays[0], c);
-          CaptureAlongRay(out, s, rays[1], c);
-          CaptureAlongRay(out, s, rays[2], c);
-          CaptureAlongRay(out, s, rays[3], c);
-        } else {
-          for (int d = 0; d < 4; ++d) {
-            if (PinAllows(pin, orthogonalSteps[d])) CaptureAlongRay(out, s, rays[d], c);
-          }
-        }
-      }
+      const auto walk = [&](const Square* ray) { CaptureAlongRay(out, s, ray, c); };
+      if (code & DiagonalMovers) ForEachAllowedRay(diagonalRays[s], diagonalSteps, pin, walk);
+      if (code & StraightMovers) ForEachAllowedRay(orthogonalRays[s], orthogonalSteps, pin, walk);
     }
   }
   out.Finish(buffer);

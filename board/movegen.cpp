@@ -3,31 +3,12 @@
 #include <initializer_list>
 
 #include "board/move_tables.h"
+#include "board/piece_tests.h"
 #include "shell/io.h"
 
 namespace board {
 
 namespace {
-
-constexpr PieceCode DiagonalMovers = Bishop | Queen;
-constexpr PieceCode StraightMovers = Rook | Queen;
-
-inline bool IsPieceOf(PieceCode code, PieceCode kinds, uint8_t colour) {
-  return (code & kinds) != 0 && (code & ColourBit) == colour;
-}
-
-inline bool IsEnemyOf(PieceCode code, uint8_t colour) {
-  return code != Empty && (code & BorderCode) == 0 && (code & ColourBit) != colour;
-}
-
-inline bool PinAllows(int16_t pin, int step) { return pin == 0 || pin == step || pin == -step; }
-
-inline Square FirstOccupied(const Square* ray) {
-  for (Square t = *ray; t != 0; t = *++ray) {
-    if (cells[t] != Empty) return t;
-  }
-  return 0;
-}
 
 // The four promotions of one pawn move, queen, knight, rook, bishop.
 inline void AddPromotions(MoveBuffer& out, Square from, Square to, PieceCode captured, uint8_t colour) {
@@ -144,34 +125,9 @@ void GenerateUnchecked(MoveBuffer& buffer) {
       GenerateKingMoves(buffer, s);
       out.next = buffer.moves + buffer.count;
     } else {
-      // Most sliders are not pinned and may use every ray; the pin test
-      // per ray is left to the pinned ones.
-      if (code & DiagonalMovers) {
-        const Square(*rays)[RayRoom] = diagonalRays[s];
-        if (pin == 0) {
-          WalkRay(out, s, rays[0], c);
-          WalkRay(out, s, rays[1], c);
-          WalkRay(out, s, rays[2], c);
-          WalkRay(out, s, rays[3], c);
-        } else {
-          for (int d = 0; d < 4; ++d) {
-            if (PinAllows(pin, diagonalSteps[d])) WalkRay(out, s, rays[d], c);
-          }
-        }
-      }
-      if (code & StraightMovers) {
-        const Square(*rays)[RayRoom] = orthogonalRays[s];
-        if (pin == 0) {
-          WalkRay(out, s, rays[0], c);
-          WalkRay(out, s, rays[1], c);
-          WalkRay(out, s, rays[2], c);
-          WalkRay(out, s, rays[3], c);
-        } else {
-          for (int d = 0; d < 4; ++d) {
-            if (PinAllows(pin, orthogonalSteps[d])) WalkRay(out, s, rays[d], c);
-          }
-        }
-      }
+      const auto walk = [&](const Square* ray) { WalkRay(out, s, ray, c); };
+      if (code & DiagonalMovers) ForEachAllowedRay(diagonalRays[s], diagonalSteps, pin, walk);
+      if (code & StraightMovers) ForEachAllowedRay(orthogonalRays[s], orthogonalSteps, pin, walk);
     }
   }
   out.Finish(buffer);
