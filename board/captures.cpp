@@ -30,25 +30,7 @@ __attribute__((always_inline)) inline void PawnCaptures(MoveWriter& out, Square 
     const Square t1 = pawnPushTargets[c][s][0];
     if (cells[t1] == Empty) out.Promotions(s, t1, 0, c);
   }
-  for (int k = 0; k < 2; ++k) {
-    if (!PinAllows(pin, pawnCaptureSteps[c][k])) continue;
-    const Square t = pawnCaptureTargets[c][s][k];
-    if (t == 0) continue;
-    if (t == ep) {
-      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
-        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
-      }
-    } else {
-      const PieceCode here = cells[t];
-      if (IsEnemyOf(here, c)) {
-        if (promotes) {
-          out.Promotions(s, t, here, c);
-        } else {
-          out.Add(s, t, here, 0, Capture);
-        }
-      }
-    }
-  }
+  AddPawnCaptures(out, s, c, pin, promotes, pawnCaptureSteps[c], pawnCaptureTargets[c], ep);
 }
 
 // The captures and promotions of the side to move when it is not in check,

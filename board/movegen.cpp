@@ -75,25 +75,7 @@ __attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const Pawn
       if (cells[t2] == Empty) out.Add(s, t2, 0, 0, DoublePush);
     }
   }
-  for (int k = 0; k < 2; ++k) {
-    if (!PinAllows(pin, pc.captureSteps[k])) continue;
-    const Square t = pc.capture[s][k];
-    if (t == 0) continue;
-    if (t == pc.ep) {
-      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
-        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
-      }
-    } else {
-      const PieceCode here = cells[t];
-      if (IsEnemyOf(here, c)) {
-        if (promotes) {
-          out.Promotions(s, t, here, c);
-        } else {
-          out.Add(s, t, here, 0, Capture);
-        }
-      }
-    }
-  }
+  AddPawnCaptures(out, s, c, pin, promotes, pc.captureSteps, pc.capture, pc.ep);
 }
 
 // Every move of the pieces of the side to move when it is not in check, in

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/attacks.h"
+#include "board/piece_tests.h"
 #include "board/position.h"
 
 namespace board {
@@ -44,6 +45,36 @@ struct MoveWriter {
   }
   void Finish(MoveBuffer& out) { out.count = static_cast<uint8_t>(next - out.moves); }
 };
+
+// The captures of the side to move's pawn on s (colour c, pinned along pin),
+// towards the h-file first: en passant onto `ep` when the taken pawn is in
+// place and the king's rank stays closed, else a capture of an enemy piece,
+// as four promotions from the promotion rank. `steps` and `targets` are the
+// colour's pawnCaptureSteps and pawnCaptureTargets. Shared by both generators
+// and inlined into their piece loops.
+__attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, Square s, uint8_t c, int16_t pin,
+                                                           bool promotes, const int16_t* steps,
+                                                           const Square (*targets)[2], Square ep) {
+  for (int k = 0; k < 2; ++k) {
+    if (!PinAllows(pin, steps[k])) continue;
+    const Square t = targets[s][k];
+    if (t == 0) continue;
+    if (t == ep) {
+      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
+        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
+      }
+    } else {
+      const PieceCode here = cells[t];
+      if (IsEnemyOf(here, c)) {
+        if (promotes) {
+          out.Promotions(s, t, here, c);
+        } else {
+          out.Add(s, t, here, 0, Capture);
+        }
+      }
+    }
+  }
+}
 
 // Computes the check information, generates every legal move and hands out a
 // list of exactly `count` moves (nothing, and `list` untouched, when there are
