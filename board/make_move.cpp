@@ -32,6 +32,17 @@ inline unsigned CornerRight(Square s) {
 inline const HashKey& RightKey(int index) { return eval::castlingHashTable[index < 2 ? White : Black][index & 1]; }
 
 // Positional totals are 16-bit and wrap, whatever the sum.
+// Moves the piece of colour c on `from` to the empty square `to`: the board,
+// its list entry's square and the list index of both squares.
+inline void RelocatePiece(uint8_t c, Square from, Square to) {
+  cells[to] = cells[from];
+  cells[from] = Empty;
+  const uint8_t i = listIndex[from];
+  listIndex[to] = i;
+  listIndex[from] = 0;
+  pieceList[c][i].square = to;
+}
+
 inline void AddScore(uint8_t colour, int delta) {
   positionScore[colour] =
       static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(positionScore[colour]) + static_cast<uint16_t>(delta)));
@@ -156,12 +167,7 @@ void MakeMove(const Move& m) {
     Square corner, destination;
     CastlingRookSquares(c, kingSide, corner, destination);
     const PieceCode rook = cells[corner];
-    cells[destination] = rook;
-    cells[corner] = Empty;
-    const uint8_t i = listIndex[corner];
-    listIndex[destination] = i;
-    listIndex[corner] = 0;
-    pieceList[c][i].square = destination;
+    RelocatePiece(c, corner, destination);
     const HashKey* rookKeys = eval::GetHashTable(rook);
     XorKey(signature, rookKeys[corner]);
     XorKey(signature, rookKeys[destination]);
@@ -179,12 +185,7 @@ void MakeMove(const Move& m) {
     XorKey(signature, pieceKeys[m.to]);
   }
 
-  cells[m.to] = cells[m.from];
-  cells[m.from] = Empty;
-  const uint8_t i = listIndex[m.from];
-  listIndex[m.to] = i;
-  pieceList[c][i].square = m.to;
-  listIndex[m.from] = 0;
+  RelocatePiece(c, m.from, m.to);
 
   if (m.flags & DoublePush) {
     XorKey(signature, eval::enPassantHashTable[FileOf(m.from)]);
@@ -215,12 +216,7 @@ void UnmakeMove() {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
 
-  const uint8_t i = listIndex[m.to];
-  pieceList[c][i].square = m.from;
-  listIndex[m.from] = i;
-  listIndex[m.to] = 0;
-  cells[m.from] = cells[m.to];
-  cells[m.to] = Empty;
+  RelocatePiece(c, m.to, m.from);
   if (cells[m.from] & King) kingSquare[c] = m.from;
 
   if (m.flags & Promotion) {
@@ -228,7 +224,7 @@ void UnmakeMove() {
     const PieceCode pawn = static_cast<PieceCode>(Pawn | c);
     cells[m.from] = pawn;
     material[c] += eval::pieceValue[pawn] - eval::pieceValue[q];
-    pieceList[c][i].code = pawn;
+    pieceList[c][listIndex[m.from]].code = pawn;
     AddScore(c, -(eval::GetEvalTable(q)[m.to] - eval::GetEvalTable(pawn)[m.to]));
   }
 
@@ -237,12 +233,7 @@ void UnmakeMove() {
     Square corner, destination;
     CastlingRookSquares(c, kingSide, corner, destination);
     const PieceCode rook = cells[destination];
-    cells[corner] = rook;
-    cells[destination] = Empty;
-    const uint8_t r = listIndex[destination];
-    listIndex[corner] = r;
-    listIndex[destination] = 0;
-    pieceList[c][r].square = corner;
+    RelocatePiece(c, destination, corner);
     const int16_t* rookTable = eval::GetEvalTable(rook);
     AddScore(c, -(CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination]));
   }
