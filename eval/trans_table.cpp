@@ -21,7 +21,7 @@ bool useFlag = false;
 int32_t nrTtBits = 0;
 int Keepmethod = KeepNew;
 int32_t ageLimit = 720;
-const char* prefetchBase = nullptr;
+uintptr_t prefetchBase = 0;
 uint32_t prefetchMask = 0;
 
 namespace {
@@ -92,7 +92,7 @@ void ReleaseTranspositionTable() {
   std::free(table);
   table = nullptr;
   tableSlots = 0;
-  prefetchBase = nullptr;
+  prefetchBase = 0;
   prefetchMask = 0;
 }
 
@@ -162,7 +162,7 @@ void InitTranspositionTable() {
     io::Printf("\nERROR: nrTtBits must be at least %d.\n", MinIndexBits);
     io::EndProcess(0);
   }
-  prefetchBase = reinterpret_cast<const char*>(table);
+  prefetchBase = reinterpret_cast<uintptr_t>(table);
   prefetchMask = (1u << nrTtBits) - 1;
 }
 

@@ -46,10 +46,10 @@ void ReleaseTranspositionTable();
 // Fills the square, move-flags and promotion index tables of move packing.
 void BuildMovePacking();
 
-// The first-level slots as bytes and the mask of the index bits, kept by
+// The address of the first slot and the mask of the index bits, kept by
 // InitTranspositionTable and ReleaseTranspositionTable for PrefetchSlot
-// (null and 0 without a table).
-extern const char* prefetchBase;
+// (0 and 0 without a table).
+extern uintptr_t prefetchBase;
 extern uint32_t prefetchMask;
 
 // Asks the processor to fetch the first-level slot of `signature` into the
@@ -57,12 +57,24 @@ extern uint32_t prefetchMask;
 // so that the probe of that position, which follows at nearly every node,
 // finds its slot in cache instead of waiting for memory. Changes nothing a
 // program can observe.
+//
+// The address is computed as an integer: without a table it is 0 or 19,
+// which a prefetch may name harmlessly (it never faults). On x86-64 the
+// instruction is written out: GCC 12 silently dropped __builtin_prefetch at
+// the end of MakeMove.
+inline void PrefetchAddress(uintptr_t address) {
+#if defined(__x86_64__)
+  asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+  __builtin_prefetch(reinterpret_cast<const void*>(address));
+#endif
+}
+
 inline void PrefetchSlot(const board::HashKey& signature) {
-  if (prefetchBase == nullptr) return;
   // A slot is 20 bytes and may straddle two cache lines.
-  const char* slot = prefetchBase + static_cast<uint64_t>(signature.word[0] & prefetchMask) * 20;
-  __builtin_prefetch(slot);
-  __builtin_prefetch(slot + 19);
+  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signature.word[0] & prefetchMask) * 20;
+  PrefetchAddress(slot);
+  PrefetchAddress(slot + 19);
 }
 
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
