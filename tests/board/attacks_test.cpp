@@ -44,7 +44,7 @@ TEST_F(BoardTest, IsAttackedByEveryKindAndNotThroughBlockers) {
       {"4k3/8/8/8/8/8/3P4/4K3 w - - 0 1", "c1", White, false},   // not backwards
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     EXPECT_EQ(IsAttacked(Sq(c.square), c.attacker), c.attacked) << c.fen << " " << c.square;
   }
 }
@@ -67,7 +67,7 @@ TEST_F(BoardTest, CheckersAreRecordedInScanOrderWithTheirSteps) {
       {"4k3/8/8/8/8/8/4q3/4K3 w - - 0 1", 1, {Sq("e2"), 16}, {0, 0}},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     ComputeCheckInfo();
     EXPECT_EQ(checkCount, c.count) << c.fen;
     EXPECT_EQ(checkers[0].square, c.first.square) << c.fen;
@@ -79,7 +79,7 @@ TEST_F(BoardTest, CheckersAreRecordedInScanOrderWithTheirSteps) {
 
 TEST_F(BoardTest, MoreThanTwoCheckersAreCountedButOnlyTwoStored) {
   // Rook e8 and knights f6, d6 and f2 all give check.
-  Setup("4r2k/8/3n1n2/8/4K3/8/5n2/8 w - - 0 1");
+  SetUpFen("4r2k/8/3n1n2/8/4K3/8/5n2/8 w - - 0 1");
   CheckRecord guard = {77, 77};
   ComputeCheckInfo();
   EXPECT_EQ(checkCount, 4);
@@ -94,7 +94,7 @@ TEST_F(BoardTest, MoreThanTwoCheckersAreCountedButOnlyTwoStored) {
 TEST_F(BoardTest, PinsOnEveryLine) {
   // The White king on d4 has one own piece and one enemy slider beyond it in
   // each of the eight directions.
-  Setup("3r3k/q5b1/8/2RNR3/r1BKB2q/2QNP3/8/b2r2b1 w - - 0 1");
+  SetUpFen("3r3k/q5b1/8/2RNR3/r1BKB2q/2QNP3/8/b2r2b1 w - - 0 1");
   ComputeCheckInfo();
   EXPECT_EQ(checkCount, 0);
   struct Pin {
@@ -115,7 +115,7 @@ TEST_F(BoardTest, NoPinWithoutAMatchingSliderOrWithTwoBlockers) {
   // d-file: two own pieces before the rook. Diagonal: a rook beyond, which
   // does not move diagonally. Rank: a bishop beyond. The knight on b2 would
   // be pinned by the bishop on a1 if the pawn on c3 were not in between.
-  Setup("3r3k/6r1/3N4/3N1R2/3K2Rb/2P5/1N6/b7 w - - 0 1");
+  SetUpFen("3r3k/6r1/3N4/3N1R2/3K2Rb/2P5/1N6/b7 w - - 0 1");
   ComputeCheckInfo();
   for (const char* s : {"d5", "d6", "f5", "g4", "c3", "b2"}) EXPECT_EQ(pinDirection[Sq(s)], 0) << s;
 }
@@ -143,7 +143,7 @@ TEST_F(BoardTest, HasNoLegalMoveAgreesWithGeneration) {
       {"start position", boardtest::StartFen, false},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     EXPECT_EQ(HasNoLegalMove(), c.none) << c.name;
     EXPECT_EQ(boardtest::Generate().empty(), c.none) << c.name;
   }
@@ -152,21 +152,21 @@ TEST_F(BoardTest, HasNoLegalMoveAgreesWithGeneration) {
 TEST_F(BoardTest, KingMayNotStepBackAlongTheCheckingLine) {
   // The rook on e8 checks the king on e4. With the king still standing on
   // e4, e3 does not read as attacked, but stepping there stays on the line.
-  Setup("k3r3/8/8/8/4K3/8/8/8 w - - 0 1");
+  SetUpFen("k3r3/8/8/8/4K3/8/8/8 w - - 0 1");
   ComputeCheckInfo();
   EXPECT_FALSE(IsAttacked(Sq("e3"), Black));
   EXPECT_EQ(boardtest::SortedTexts(boardtest::Generate()),
             (std::vector<std::string>{"e4d3", "e4d4", "e4d5", "e4f3", "e4f4", "e4f5"}));
   // Capturing the checker along the line is fine; capturing away from it is
   // not when the square behind the king is covered through it.
-  Setup("k7/8/8/4r3/4K3/4p3/8/8 w - - 0 1");
+  SetUpFen("k7/8/8/4r3/4K3/4p3/8/8 w - - 0 1");
   std::vector<std::string> texts = boardtest::Texts(boardtest::Generate());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "e4e5"), texts.end());
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "e4e3"), texts.end());
 }
 
 TEST_F(BoardTest, FirstPieceOnRayStopsAtTheLimitAndTheEnd) {
-  Setup("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  SetUpFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   Square s = 0;
   PieceCode code = 0;
   ASSERT_TRUE(FirstPieceOnRay(orthogonalRays[Sq("a8")][1], 14, s, code));

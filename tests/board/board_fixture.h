@@ -42,7 +42,7 @@ class BoardTest : public ::testing::Test {
   }
 
   // Sets up a FEN and fails the test when it is malformed.
-  void Setup(const std::string& fen) {
+  void SetUpFen(const std::string& fen) {
     std::string error;
     ASSERT_TRUE(devtools::SetupFen(fen, &error)) << fen << ": " << error;
   }

@@ -53,7 +53,7 @@ TEST_F(BoardTest, EveryMoveRoundTripsInTacticalPositions) {
       "r3k2r/1P6/8/8/8/8/6p1/R3K2R b KQkq - 0 1",
   };
   for (const char* fen : fens) {
-    Setup(fen);
+    SetUpFen(fen);
     for (const Move& m : Generate()) {
       Snapshot before = Snapshot::Take();
       MakeMove(m);
@@ -105,7 +105,7 @@ TEST_F(BoardTest, CastlingMovesTheRookClearsRightsAndAddsTheIncentive) {
   };
   ASSERT_EQ(settings::castling_incentive, 80);
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     io::StartCapture();
     eval::SumEvalTables();
     io::StopCapture();
@@ -132,12 +132,12 @@ TEST_F(BoardTest, CastlingMovesTheRookClearsRightsAndAddsTheIncentive) {
 
 TEST_F(BoardTest, RightsEndWithTheRookOrTheKing) {
   // Taking the rook on h8 ends Black's king-side right, although White moves.
-  Setup("r3k2r/8/8/8/8/8/8/4K2R w Kkq - 0 1");
+  SetUpFen("r3k2r/8/8/8/8/8/8/4K2R w Kkq - 0 1");
   MakeMove(Find("h1h8"));
   EXPECT_EQ(castlingRights[ply], BlackQueenSideRight);
   EXPECT_TRUE(SameKey(hashSignature[ply], boardtest::SignatureFromScratch()));
   // A king move without rights XORs no castling key.
-  Setup("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+  SetUpFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   HashKey before = hashSignature[ply];
   Move m = Find("e1e2");
   MakeMove(m);
@@ -147,7 +147,7 @@ TEST_F(BoardTest, RightsEndWithTheRookOrTheKing) {
   XorKey(expected, eval::movedHash);
   EXPECT_TRUE(SameKey(hashSignature[ply], expected));
   // Moving the king back does not bring the rights back.
-  Setup("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
+  SetUpFen("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1");
   HashKey start = hashSignature[ply];
   MakeMove(Find("e1f1"));
   MakeMove(Find("e8e7"));
@@ -187,7 +187,7 @@ TEST_F(BoardTest, EnPassantSquareAndKey) {
   EXPECT_EQ(cells[Sq("d5")], Pawn | Black);
   EXPECT_EQ(positionScore[Black], blackScore);
   // Knights out and back: the signature of the start returns.
-  Setup(boardtest::StartFen);
+  SetUpFen(boardtest::StartFen);
   start = hashSignature[0];
   for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8"}) MakeMove(Find(text));
   EXPECT_TRUE(SameKey(hashSignature[ply], start));
@@ -195,7 +195,7 @@ TEST_F(BoardTest, EnPassantSquareAndKey) {
 }
 
 TEST_F(BoardTest, PromotionWithCaptureAndItsUndo) {
-  Setup("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+  SetUpFen("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
   captureBias = 40;
   const int32_t whiteMaterial = material[White];
   const int32_t blackMaterial = material[Black];
@@ -236,7 +236,7 @@ TEST_F(BoardTest, FullPathChangesNothing) {
 TEST_F(BoardTest, LongRandomGamesKeepTheSignatureAndTheLists) {
   std::mt19937 random(20261222);
   for (int game = 0; game < 6; ++game) {
-    Setup(boardtest::StartFen);
+    SetUpFen(boardtest::StartFen);
     for (int move = 0; move < 300; ++move) {
       std::vector<Move> moves = Generate();
       if (moves.empty()) break;
@@ -251,7 +251,7 @@ TEST_F(BoardTest, LongRandomGamesKeepTheSignatureAndTheLists) {
     boardtest::ExpectConsistent();
     // Taken all the way back, the game is at its start again.
     const std::vector<PieceCode> unwound = Snapshot::Take().cells;
-    Setup(boardtest::StartFen);
+    SetUpFen(boardtest::StartFen);
     EXPECT_EQ(unwound, Snapshot::Take().cells);
   }
 }

@@ -32,7 +32,7 @@ TEST_F(BoardTest, StartPositionTwentyMovesInOrder) {
 }
 
 TEST_F(BoardTest, PromotionsPushesFirstThenCapturesTowardsTheHFileFirst) {
-  Setup("3r1r1k/4P3/8/8/8/8/8/K7 w - - 0 1");
+  SetUpFen("3r1r1k/4P3/8/8/8/8/8/K7 w - - 0 1");
   std::vector<Move> moves = Generate();
   moves.resize(12);
   EXPECT_EQ(Texts(moves), (Texts_t{"e7e8q", "e7e8n", "e7e8r", "e7e8b", "e7f8q", "e7f8n", "e7f8r", "e7f8b", "e7d8q",
@@ -44,7 +44,7 @@ TEST_F(BoardTest, PromotionsPushesFirstThenCapturesTowardsTheHFileFirst) {
   EXPECT_EQ(moves[4].captured, Rook | Black);
   EXPECT_EQ(moves[7].promotion, Bishop | White);
 
-  Setup("k7/8/8/8/8/8/3p4/2R1R2K b - - 0 1");
+  SetUpFen("k7/8/8/8/8/8/3p4/2R1R2K b - - 0 1");
   moves.clear();
   for (const Move& m : Generate()) {
     if (m.from == Sq("d2")) moves.push_back(m);
@@ -71,7 +71,7 @@ TEST_F(BoardTest, PinnedPiecesMoveOnlyAlongTheirLine) {
       {"7k/8/8/8/8/4p1b1/5P2/4K3 w - - 0 1", "f2", {"f2g3"}},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     Texts_t found;
     for (const Move& m : Generate()) {
       if (m.from == Sq(c.piece)) found.push_back(devtools::CoordinateText(m));
@@ -104,7 +104,7 @@ TEST_F(BoardTest, CheckEvasionsInTheirOrder) {
       {"double check", "4k3/8/8/8/8/1B6/2nPP3/r3K3 w - - 0 1", {"e1f2"}},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     std::vector<Move> moves = Generate();
     EXPECT_EQ(Texts(moves), c.moves) << c.name;
     for (const Move& m : moves) {
@@ -137,7 +137,7 @@ TEST_F(BoardTest, EnPassantAndTheKingsRank) {
       {"across the pin line", "4k3/6b1/8/3pP3/8/2K5/8/8 w - d6 0 1", "e5d6", false},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     std::vector<Move> moves = Generate();
     Texts_t texts = Texts(moves);
     EXPECT_EQ(Contains(texts, c.capture), c.generated) << c.name;
@@ -177,7 +177,7 @@ TEST_F(BoardTest, CastlingNeedsFreeSafeSquaresAndItsPieces) {
       {"Black, only b8 attacked", "r3k2r/8/8/8/8/8/8/1R2K3 b kq - 0 1", true, true},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     std::vector<Move> moves = Generate();
     const Square e = sideToMove == White ? 37 : 149;
     bool kingSide = false, queenSide = false;
@@ -201,7 +201,7 @@ TEST_F(BoardTest, CastlingNeedsFreeSafeSquaresAndItsPieces) {
 }
 
 TEST_F(BoardTest, MoreThanTwoCheckersReportAnErrorAndNoMoves) {
-  Setup("4r2k/8/3n1n2/8/4K3/8/5n2/8 w - - 0 1");
+  SetUpFen("4r2k/8/3n1n2/8/4K3/8/5n2/8 w - - 0 1");
   Move* list = nullptr;
   uint8_t count = 7;
   io::StartCapture();
@@ -217,11 +217,11 @@ TEST_F(BoardTest, MoreThanTwoCheckersReportAnErrorAndNoMoves) {
 
 TEST_F(BoardTest, LargeMoveCountsStayInsideTheBuffer) {
   // The largest known legal count.
-  Setup("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+  SetUpFen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
   std::vector<Move> moves = Generate();
   EXPECT_EQ(moves.size(), 218u);
   // Fifteen queens of an edited position: every move once, none lost.
-  Setup("1Q3Q2/3Q4/Q6Q/Q7/4Q1Q1/K2Q2Q1/QQ5k/2QQ1Q2 w - - 0 1");
+  SetUpFen("1Q3Q2/3Q4/Q6Q/Q7/4Q1Q1/K2Q2Q1/QQ5k/2QQ1Q2 w - - 0 1");
   moves = Generate();
   EXPECT_GT(moves.size(), 200u);
   std::set<std::string> distinct;

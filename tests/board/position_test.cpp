@@ -90,7 +90,7 @@ TEST_F(BoardTest, MoveTableZeroEntryReadsAsBorder) {
 }
 
 TEST_F(BoardTest, EmptyGenerationHandsOutNoBlockButCountsTheCall) {
-  Setup("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
+  SetUpFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
   Move* list = reinterpret_cast<Move*>(0x1234);
   uint8_t count = 99;
   uint32_t calls = generationCalls;

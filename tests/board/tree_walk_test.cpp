@@ -65,7 +65,7 @@ TEST_F(BoardTest, CaptureGenerationAndQueriesAgreeThroughoutTheSuiteTrees) {
   };
   WalkTotals totals;
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     Walk(c.depth, totals);
     ASSERT_FALSE(HasFatalFailure()) << c.fen;
     EXPECT_EQ(allocatedMoveLists, 0);
@@ -91,7 +91,7 @@ TEST_F(BoardTest, CapturesOutOfCheck) {
       {"en passant", "4k3/8/8/KPp5/8/8/8/8 w - c6 0 1", {"b5c6"}},
   };
   for (const Case& c : cases) {
-    Setup(c.fen);
+    SetUpFen(c.fen);
     EXPECT_EQ(boardtest::Texts(boardtest::Captures()), c.moves) << c.name;
   }
 }
