@@ -13,6 +13,7 @@
 #include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
+#include "tools/process_state.h"
 
 namespace {
 
@@ -32,21 +33,7 @@ class EvalTablesTest : public ::testing::Test {
   }
   void TearDown() override { Reset(); }
   static void Reset() {
-    eval::RestoreSourceTables();
-    eval::endgameReached = false;
-    eval::longCastlingEntered = false;
-    eval::bishopPairBonus = true;
-    eval::bishopDoubleBonus = false;
-    eval::rookPairBonus = false;
-    eval::pawnValuesDoubled = false;
-    eval::whiteBareKing = eval::blackBareKing = false;
-    eval::whitePawnsOnly = eval::blackPawnsOnly = false;
-    eval::insufficientMaterial = false;
-    settings::pawn_value = settings::pawn_value_endgame = 80;
-    settings::use_insuf_draw = false;
-    shell::engineColor = Black;
-    shell::drawOffered = shell::futilePosition = false;
-    board::captureBias = 1;
+    devtools::ResetProcessState();
     eval::SetPieceValues();
   }
   static void Fen(const char* fen) {

@@ -12,32 +12,15 @@
 #include "shell/io.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "tools/process_state.h"
 
 namespace {
 
 class CommandLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::engineColor = board::Black;
-    shell::forceMode = true;
-    shell::analyzeMode = false;
-    shell::icsMode = false;
+    devtools::ResetProcessState();
     shell::xboardMode = true;  // no prompts unless a test asks for them
-    shell::gameInitialised = false;
-    shell::moveCounter = 0;
-    shell::moveTime = 0;
-    shell::searchDepth = 96;
-    shell::movesPerControl = 40;
-    shell::postThinking = true;
-    shell::moveNowRequested = false;
-    shell::stopSearch = false;
-    shell::blackToMoveForAnalysis = false;
-    shell::positionEdited = false;
-    shell::lastScore = 0;
-    shell::drawOffered = false;
-    shell::requestedTtBits = 0;
-    shell::acceptMemoryCommand = true;
-    settings::RestoreBuiltInSettings();
     io::StartCapture();
     board::ClearBoard();
     io::StopCapture();

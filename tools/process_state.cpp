@@ -1,0 +1,53 @@
+#include "tools/process_state.h"
+
+#include "board/position.h"
+#include "eval/eval_tables.h"
+#include "search/driver.h"
+#include "shell/command_loop.h"
+#include "shell/engine_turn.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+
+namespace devtools {
+
+void ResetProcessState() {
+  shell::engineColor = board::Black;
+  shell::forceMode = true;
+  shell::analyzeMode = false;
+  shell::icsMode = false;
+  shell::xboardMode = false;
+  shell::gameInitialised = false;
+  shell::moveCounter = 0;
+  shell::moveTime = 0;
+  shell::searchDepth = 96;
+  shell::movesPerControl = 40;
+  shell::postThinking = true;
+  shell::moveNowRequested = false;
+  shell::stopSearch = false;
+  shell::blackToMoveForAnalysis = false;
+  shell::positionEdited = false;
+  shell::lastScore = 0;
+  shell::requestedTtBits = 0;
+  shell::acceptMemoryCommand = true;
+  shell::resignCounter = 0;
+  shell::drawOffered = false;
+  shell::futilePosition = false;
+  shell::futileOfferCount = 0;
+  settings::RestoreBuiltInSettings();
+  eval::endgameReached = false;
+  eval::longCastlingEntered = false;
+  eval::bishopPairBonus = true;
+  eval::bishopDoubleBonus = false;
+  eval::rookPairBonus = false;
+  eval::pawnValuesDoubled = false;
+  eval::whiteBareKing = false;
+  eval::blackBareKing = false;
+  eval::whitePawnsOnly = false;
+  eval::blackPawnsOnly = false;
+  eval::insufficientMaterial = false;
+  eval::RestoreSourceTables();
+  search::maxSearchDepth = 80;
+  board::captureBias = 1;
+}
+
+}  // namespace devtools

@@ -1,0 +1,13 @@
+// Puts the process-wide engine state back to the values a fresh process
+// starts with, so that tests and fuzz inputs each begin from the same state.
+#pragma once
+
+namespace devtools {
+
+// Shell flags and per-game values, the command-line table request, the
+// settings' built-in values, the evaluation's phase, survey and bonus flags,
+// the fixed square-table data, the search's depth cap and the capture bias.
+// The board and the tables built by initialisation are left as they are.
+void ResetProcessState();
+
+}  // namespace devtools
