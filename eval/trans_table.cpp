@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "search/records.h"
 #include "shell/io.h"
 #include "shell/settings.h"
@@ -87,6 +89,28 @@ inline int PlyFromRoot() { return static_cast<int>(board::ply) - static_cast<int
 
 }  // namespace
 
+namespace {
+
+// The table is probed at nearly every node, each time at a random place, so
+// with ordinary pages nearly every probe also misses the address cache.
+// Large pages (where the system grants them) cover the table with a few
+// entries: the block is aligned to the large page and advised as such.
+constexpr size_t LargePage = size_t{2} << 20;
+
+Slot* AllocateSlots(size_t bytes) {
+  if (bytes >= LargePage) {
+    const size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
+    void* block = std::aligned_alloc(LargePage, rounded);
+    if (block != nullptr) {
+      madvise(block, rounded, MADV_HUGEPAGE);
+      return static_cast<Slot*>(block);
+    }
+  }
+  return static_cast<Slot*>(std::malloc(bytes));
+}
+
+}  // namespace
+
 // Releases the table and forgets its size; probes and stores then do nothing.
 void ReleaseTranspositionTable() {
   std::free(table);
@@ -143,7 +167,7 @@ void InitTranspositionTable() {
 
   if (table == nullptr || tableSlots != slots) {
     ReleaseTranspositionTable();
-    table = static_cast<Slot*>(std::malloc(slots * sizeof(Slot)));
+    table = AllocateSlots(slots * sizeof(Slot));
     if (table == nullptr) {
       io::Print("ERROR: malloc van ptr mislukt\n");
       io::EndProcess(0);
