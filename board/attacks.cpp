@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "board/line_table.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
 
@@ -18,9 +19,13 @@ namespace {
 Square pinnedSquares[8];
 int pinnedCount = 0;
 
-inline void RecordChecker(Square square, int16_t step) {
-  if (checkCount < 2) checkers[checkCount] = CheckRecord{square, step};
-  if (checkCount < 255) ++checkCount;
+// True when a line step from `from` towards `to` meets no piece before `to`.
+// The squares lie on one line, so the walk ends on `to`.
+inline bool OpenBetween(Square from, Square to, int step) {
+  for (Square t = static_cast<Square>(from + step); t != to; t = static_cast<Square>(t + step)) {
+    if (cells[t] != Empty) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -28,61 +33,35 @@ inline void RecordChecker(Square square, int16_t step) {
 // True when a piece of colour `attacker` attacks s on the current board. The
 // board is read as it stands, so a king of the other colour still shields the
 // squares behind it; the king-move code deals with that by direction.
+// Each of the attacker's pieces is looked up in the difference table: only a
+// slider on a line with s needs the squares in between looked at.
 bool IsAttacked(Square s, uint8_t attacker) {
-  const PieceCode enemyKing = static_cast<PieceCode>(King | attacker);
-  for (int d = 0; d < 4; ++d) {
-    const Square* ray = diagonalRays[s][d];
-    Square q = FirstOccupied(ray);
-    if (q != 0) {
-      PieceCode code = cells[q];
-      if (IsPieceOf(code, DiagonalMovers, attacker)) return true;
-      if (code == enemyKing && q == ray[0]) return true;
-    }
-    ray = orthogonalRays[s][d];
-    q = FirstOccupied(ray);
-    if (q != 0) {
-      PieceCode code = cells[q];
-      if (IsPieceOf(code, StraightMovers, attacker)) return true;
-      if (code == enemyKing && q == ray[0]) return true;
-    }
+  if (!IsPlayingSquare(s)) return false;  // a missing king's square 0
+  const int base = LineRow(s);
+  const uint8_t* kinds = lineTable.kinds[attacker] + base;
+  const int8_t* steps = lineTable.step + base;
+  const PieceEntry* piece = pieceList[attacker];
+  const PieceEntry* end = piece + pieceCount[attacker];
+  for (; piece != end; ++piece) {
+    const Square from = piece->square;
+    const PieceCode kind = piece->code & kinds[from];
+    if (kind == 0) continue;
+    if ((kind & (Pawn | Knight | King)) != 0 || OpenBetween(s, from, steps[from])) return true;
   }
-  const PieceCode enemyKnight = static_cast<PieceCode>(Knight | attacker);
-  for (const Square* n = knightTargets[s]; *n != 0; ++n) {
-    if (cells[*n] == enemyKnight) return true;
-  }
-  const PieceCode enemyPawn = static_cast<PieceCode>(Pawn | attacker);
-  const Square* from = pawnCaptureTargets[1 - attacker][s];
-  return (from[0] != 0 && cells[from[0]] == enemyPawn) || (from[1] != 0 && cells[from[1]] == enemyPawn);
+  return false;
 }
 
-namespace {
-
-// One of the king's lines for ComputeCheckInfo: the first piece on `ray` is
-// a checker when it is an enemy mover of the line's kind; an own piece is
-// pinned when the next piece behind it is one. `rays` is the table the line
-// belongs to, so that the look beyond the own piece continues in direction d.
-inline void LookFromKing(const Square (*rays)[4][RayRoom], const Square* ray, int d, PieceCode movers, int16_t step,
-                         uint8_t c, uint8_t o, int& pinned) {
-  const Square q = FirstOccupied(ray);
-  if (q == 0) return;
-  const PieceCode code = cells[q];
-  if (IsPieceOf(code, movers, o)) {
-    RecordChecker(q, step);
-  } else if ((code & ColourBit) == c) {
-    const Square p = FirstOccupied(rays[q][d]);
-    if (p != 0 && IsPieceOf(cells[p], movers, o)) {
-      pinDirection[q] = step;
-      pinnedSquares[pinned++] = q;  // at most one per line
-    }
-  }
-}
-
-}  // namespace
-
-// Fills checkCount, checkers and pinDirection for the side to move by looking
-// out from its king along the eight rays, the knight squares and the two pawn
-// squares. Both checker steps start at 0 because the king tests compare with
-// both whatever the count.
+// Fills checkCount, checkers and pinDirection for the side to move. Instead
+// of walking the eight rays out from the king, each enemy piece is looked up
+// in the difference table; only a slider on a line with the king has the
+// squares in between walked. No piece there: it gives check. Exactly one,
+// of the own colour: that piece is pinned (a second slider behind the first
+// on the same line sees two pieces, so every line pins at most once). The
+// checkers are reported in the order of the king-outward scan (diagonal
+// direction d before orthogonal direction d, then the knights in
+// knightSteps order, then the pawns), which the table's order field gives.
+// Both checker steps start at 0 because the king tests compare with both
+// whatever the count.
 void ComputeCheckInfo() {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
@@ -96,22 +75,67 @@ void ComputeCheckInfo() {
   checkCount = 0;
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
+  if (!IsPlayingSquare(k)) return;  // no king: nothing to check or pin
 
+  struct Found {
+    uint8_t order;
+    CheckRecord record;
+  } found[16];
+  int foundCount = 0;
   int pinned = 0;
-  for (int d = 0; d < 4; ++d) {
-    LookFromKing(diagonalRays, diagonalRays[k][d], d, DiagonalMovers, diagonalSteps[d], c, o, pinned);
-    LookFromKing(orthogonalRays, orthogonalRays[k][d], d, StraightMovers, orthogonalSteps[d], c, o, pinned);
+  const int base = LineRow(k);
+  const uint8_t* kinds = lineTable.kinds[o] + base;
+  const PieceEntry* piece = pieceList[o];
+  const PieceEntry* end = piece + pieceCount[o];
+  for (; piece != end; ++piece) {
+    const Square s = piece->square;
+    const PieceCode kind = piece->code & kinds[s];
+    if ((kind & ~King) == 0) continue;
+    uint8_t order;
+    int16_t step = 0;
+    if (kind == Knight) {
+      order = lineTable.order[base + s];
+    } else if (kind == Pawn) {
+      order = lineTable.pawnOrder[o][base + s];
+    } else {
+      step = lineTable.step[base + s];
+      Square blocker = 0;
+      bool open = true;
+      for (Square t = static_cast<Square>(k + step); t != s; t = static_cast<Square>(t + step)) {
+        if (cells[t] == Empty) continue;
+        if (blocker != 0) {
+          open = false;
+          break;
+        }
+        blocker = t;
+      }
+      if (!open) continue;
+      if (blocker != 0) {
+        if ((cells[blocker] & ColourBit) == c && pinned < 8) {
+          pinDirection[blocker] = step;
+          pinnedSquares[pinned++] = blocker;
+        }
+        continue;
+      }
+      order = lineTable.order[base + s];
+    }
+    if (foundCount < 16) found[foundCount++] = Found{order, CheckRecord{s, step}};
   }
   pinnedCount = pinned;
-  const PieceCode enemyKnight = static_cast<PieceCode>(Knight | o);
-  for (const Square* n = knightTargets[k]; *n != 0; ++n) {
-    if (cells[*n] == enemyKnight) RecordChecker(*n, 0);
+  checkCount = static_cast<uint8_t>(foundCount);
+  if (foundCount == 0) return;
+  // The first two in scan order; more than two only in an edited position.
+  int first = 0;
+  for (int i = 1; i < foundCount; ++i) {
+    if (found[i].order < found[first].order) first = i;
   }
-  const PieceCode enemyPawn = static_cast<PieceCode>(Pawn | o);
-  for (int j = 0; j < 2; ++j) {
-    Square t = pawnCaptureTargets[c][k][j];
-    if (t != 0 && cells[t] == enemyPawn) RecordChecker(t, 0);
+  checkers[0] = found[first].record;
+  if (foundCount == 1) return;
+  int second = first == 0 ? 1 : 0;
+  for (int i = 0; i < foundCount; ++i) {
+    if (i != first && found[i].order < found[second].order) second = i;
   }
+  checkers[1] = found[second].record;
 }
 
 // Walks at most `limit` entries of a ray list (never past its room) and
@@ -328,7 +352,7 @@ bool HasNoLegalMove() {
           if (here == Empty || IsEnemyOf(here, c)) return false;
         }
       } else if (kind == King) {
-        if (KingHasMove(s)) return false;
+        continue;  // tested last, below
       } else {
         if (code & DiagonalMovers) {
           for (int d = 0; d < 4; ++d) {
@@ -345,6 +369,12 @@ bool HasNoLegalMove() {
           }
         }
       }
+    }
+    // Out of check the answer does not depend on which piece is tried
+    // first, and the king's squares need attack tests: the other pieces'
+    // first squares are cheaper, so the king comes after them all.
+    for (int i = 0; i < pieceCount[c]; ++i) {
+      if (KindOf(pieceList[c][i].code) == King && KingHasMove(pieceList[c][i].square)) return false;
     }
     return true;
   }
