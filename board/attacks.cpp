@@ -5,6 +5,7 @@
 #include "board/line_table.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
+#include "board/reach_scan.h"
 
 namespace board {
 
@@ -33,35 +34,34 @@ inline bool OpenBetween(Square from, Square to, int step) {
 // True when a piece of colour `attacker` attacks s on the current board. The
 // board is read as it stands, so a king of the other colour still shields the
 // squares behind it; the king-move code deals with that by direction.
-// Each of the attacker's pieces is looked up in the difference table: only a
-// slider on a line with s needs the squares in between looked at.
+// Only the pieces whose kind reaches s from where they stand are looked at,
+// and of those only a slider needs the squares in between.
 bool IsAttacked(Square s, uint8_t attacker) {
   if (!IsPlayingSquare(s)) return false;  // a missing king's square 0
   const int base = LineRow(s);
   const uint8_t* kinds = lineTable.kinds[attacker] + base;
   const int8_t* steps = lineTable.step + base;
-  const PieceEntry* piece = pieceList[attacker];
-  const PieceEntry* end = piece + pieceCount[attacker];
-  for (; piece != end; ++piece) {
-    const Square from = piece->square;
-    const PieceCode kind = piece->code & kinds[from];
-    if (kind == 0) continue;
-    if ((kind & (Pawn | Knight | King)) != 0 || OpenBetween(s, from, steps[from])) return true;
+  const PieceEntry* list = pieceList[attacker];
+  for (uint32_t reach = PiecesReaching(attacker, s); reach != 0; reach &= reach - 1) {
+    const PieceEntry& piece = list[__builtin_ctz(reach)];
+    const PieceCode kind = piece.code & kinds[piece.square];
+    if ((kind & (Pawn | Knight | King)) != 0 || OpenBetween(s, piece.square, steps[piece.square])) return true;
   }
   return false;
 }
 
 // Fills checkCount, checkers and pinDirection for the side to move. Instead
-// of walking the eight rays out from the king, each enemy piece is looked up
-// in the difference table; only a slider on a line with the king has the
-// squares in between walked. No piece there: it gives check. Exactly one,
-// of the own colour: that piece is pinned (a second slider behind the first
-// on the same line sees two pieces, so every line pins at most once). The
-// checkers are reported in the order of the king-outward scan (diagonal
-// direction d before orthogonal direction d, then the knights in
-// knightSteps order, then the pawns), which the table's order field gives.
-// Both checker steps start at 0 because the king tests compare with both
-// whatever the count.
+// of walking the eight rays out from the king, it starts from the enemy
+// pieces whose kind reaches the king's square from where they stand (most
+// positions have none); only a slider among them has the squares in
+// between walked. No piece there: it gives check. Exactly one, of the own
+// colour: that piece is pinned (a second slider behind the first on the same
+// line sees two pieces, so every line pins at most once). The checkers are
+// reported in the order of the king-outward scan (diagonal direction d
+// before orthogonal direction d, then the knights in knightSteps order, then
+// the pawns), which the difference table's order entries give. Both checker
+// steps start at 0 because the king tests compare with both whatever the
+// count.
 void ComputeCheckInfo() {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
@@ -85,28 +85,25 @@ void ComputeCheckInfo() {
   int pinned = 0;
   const int base = LineRow(k);
   const uint8_t* kinds = lineTable.kinds[o] + base;
-  const PieceEntry* piece = pieceList[o];
-  const PieceEntry* end = piece + pieceCount[o];
-  for (; piece != end; ++piece) {
-    const Square s = piece->square;
-    const PieceCode kind = piece->code & kinds[s];
-    if ((kind & ~King) == 0) continue;
+  const PieceEntry* list = pieceList[o];
+  for (uint32_t reach = PiecesReaching(o, k); reach != 0; reach &= reach - 1) {
+    const Square s = list[__builtin_ctz(reach)].square;
+    const PieceCode kind = list[__builtin_ctz(reach)].code & kinds[s];
     uint8_t order;
     int16_t step = 0;
     if (kind == Knight) {
       order = lineTable.order[base + s];
     } else if (kind == Pawn) {
       order = lineTable.pawnOrder[o][base + s];
+    } else if (kind == King) {
+      continue;  // kings side by side: no check in this analysis
     } else {
       step = lineTable.step[base + s];
       Square blocker = 0;
       bool open = true;
-      for (Square t = static_cast<Square>(k + step); t != s; t = static_cast<Square>(t + step)) {
+      for (Square t = static_cast<Square>(k + step); t != s && open; t = static_cast<Square>(t + step)) {
         if (cells[t] == Empty) continue;
-        if (blocker != 0) {
-          open = false;
-          break;
-        }
+        if (blocker != 0) open = false;  // two pieces between: neither check nor pin
         blocker = t;
       }
       if (!open) continue;
@@ -344,6 +341,8 @@ bool HasNoLegalMove() {
       const PieceCode kind = KindOf(code);
       const int16_t pin = pinDirection[s];
       if (kind == Pawn) {
+        // The single push, which most pawns have, without the call.
+        if (PinAllows(pin, 16) && cells[pawnPushTargets[c][s][0]] == Empty) return false;
         if (PawnHasMove(s)) return false;
       } else if (kind == Knight) {
         if (pin != 0) continue;

@@ -1,10 +1,10 @@
-// The attack test, the check and pin analysis and the mate/stalemate query
-// against plain definitions that step along the board cells themselves: on
-// every node of the first plies of the perft suite's trees and along random
-// games (with a fixed seed) that reach promotions, bare kings and
-// multiple checks. The engine's versions look pieces up in a difference
-// table and order their findings afterwards; these walk out from the square
-// as the rules are written.
+// The attack test, the check and pin analysis, the piece mask they start
+// from, and the mate/stalemate query against plain definitions that step
+// along the board cells themselves: on every node of the first plies of the
+// perft suite's trees and along random games (with a fixed seed) that reach
+// promotions, bare kings and multiple checks. The engine's versions look
+// pieces up by their offset from the square and order their findings
+// afterwards; these walk out from the square as the rules are written.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "board/line_table.h"
 #include "board/move_tables.h"
+#include "board/reach_scan.h"
 #include "board_fixture.h"
 
 namespace {
@@ -191,7 +192,12 @@ void CompareHere(Tally& tally, const std::string& where) {
   for (int s = 0; s < BoardCells; ++s) {
     if (!IsPlayingSquare(s)) continue;
     for (int a = 0; a < 2; ++a) {
-      ASSERT_EQ(IsAttacked(static_cast<Square>(s), static_cast<uint8_t>(a)), ReferenceAttacked(s, a))
+      const Square square = static_cast<Square>(s);
+      const uint8_t attacker = static_cast<uint8_t>(a);
+      ASSERT_EQ(IsAttacked(square, attacker), ReferenceAttacked(s, a)) << where << ": square " << s << " attacker " << a;
+      // The engine's piece mask (in whichever form the build uses) against
+      // the table's definition.
+      ASSERT_EQ(PiecesReaching(attacker, square), PiecesReachingByTable(attacker, square))
           << where << ": square " << s << " attacker " << a;
     }
   }
