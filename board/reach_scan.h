@@ -37,63 +37,49 @@ static_assert(sizeof(PieceEntry) == 4 && offsetof(PieceEntry, square) == 0 && of
 static_assert(sizeof pieceList[0] == 64, "a colour's list has 16 entries");
 
 // The same for all sixteen list slots at once, from the file and rank
-// offsets instead of the table: on a line when one offset is 0 or both are
-// equal in size, a knight jump when their sizes multiply to 2, a king step
-// when both sizes are at most 1, a pawn capture one rank behind the target
-// (seen from the attacker) and one file beside it. Slots past the count hold
-// stale entries and are masked off at the end.
+// offsets instead of the table: on a line when exactly one offset is 0 or
+// both are equal in size, a knight jump when their sizes are 1 and 2, a king
+// step when both sizes are at most 1, a pawn capture one rank behind the
+// target (seen from the attacker) and one file beside it. Squares and codes
+// fit in bytes, so one register holds a colour's sixteen of each. Slots past
+// the count hold stale entries and are masked off at the end.
 inline uint32_t PiecesReachingBySse2(uint8_t attacker, Square target) {
-  const __m128i* slots = reinterpret_cast<const __m128i*>(pieceList[attacker]);
-  const __m128i e0 = _mm_loadu_si128(slots);
-  const __m128i e1 = _mm_loadu_si128(slots + 1);
-  const __m128i e2 = _mm_loadu_si128(slots + 2);
-  const __m128i e3 = _mm_loadu_si128(slots + 3);
-  // An entry is {16-bit square, 8-bit code, padding}: split and narrow to
-  // eight 16-bit lanes per register.
-  const __m128i low16 = _mm_set1_epi32(0xFFFF);
-  const __m128i low8 = _mm_set1_epi32(0xFF);
-  const __m128i squaresLow = _mm_packs_epi32(_mm_and_si128(e0, low16), _mm_and_si128(e1, low16));
-  const __m128i squaresHigh = _mm_packs_epi32(_mm_and_si128(e2, low16), _mm_and_si128(e3, low16));
-  const __m128i codesLow =
-      _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(e0, 16), low8), _mm_and_si128(_mm_srli_epi32(e1, 16), low8));
-  const __m128i codesHigh =
-      _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(e2, 16), low8), _mm_and_si128(_mm_srli_epi32(e3, 16), low8));
+  const __m128i* rows = reinterpret_cast<const __m128i*>(pieceList[attacker]);
+  // An entry is {16-bit square, 8-bit code, padding}: keep the square's low
+  // byte and the code, then narrow twice to bytes.
+  const __m128i entryBytes = _mm_set1_epi32(0x00FF00FF);
+  const __m128i first8 = _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(rows), entryBytes),
+                                          _mm_and_si128(_mm_loadu_si128(rows + 1), entryBytes));
+  const __m128i last8 = _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(rows + 2), entryBytes),
+                                         _mm_and_si128(_mm_loadu_si128(rows + 3), entryBytes));
+  const __m128i lowByte = _mm_set1_epi16(0x00FF);
+  const __m128i squares = _mm_packus_epi16(_mm_and_si128(first8, lowByte), _mm_and_si128(last8, lowByte));
+  const __m128i codes = _mm_packus_epi16(_mm_srli_epi16(first8, 8), _mm_srli_epi16(last8, 8));
 
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i targetFile = _mm_set1_epi16(static_cast<int16_t>(target & 15));
-  const __m128i targetRank = _mm_set1_epi16(static_cast<int16_t>(target >> 4));
+  const __m128i nibble = _mm_set1_epi8(15);
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i targetFile = _mm_set1_epi8(static_cast<char>(target & 15));
+  const __m128i targetRank = _mm_set1_epi8(static_cast<char>(target >> 4));
   // A White pawn takes upwards, so it stands one rank below its target.
-  const __m128i pawnRank = _mm_set1_epi16(static_cast<int16_t>(attacker == White ? -1 : 1));
-  const __m128i fileBits = _mm_set1_epi16(15);
-  const __m128i straightKinds = _mm_set1_epi16(Rook | Queen);
-  const __m128i diagonalKinds = _mm_set1_epi16(Bishop | Queen);
-  const __m128i knightKind = _mm_set1_epi16(Knight);
-  const __m128i kingKind = _mm_set1_epi16(King);
-  const __m128i pawnKind = _mm_set1_epi16(Pawn);
-
-  // All-ones in a lane whose piece does not reach the target.
-  const auto missing = [&](__m128i squares, __m128i codes) {
-    const __m128i fileOffset = _mm_sub_epi16(_mm_and_si128(squares, fileBits), targetFile);
-    const __m128i rankOffset = _mm_sub_epi16(_mm_srli_epi16(squares, 4), targetRank);
-    const __m128i files = _mm_max_epi16(fileOffset, _mm_sub_epi16(zero, fileOffset));
-    const __m128i ranks = _mm_max_epi16(rankOffset, _mm_sub_epi16(zero, rankOffset));
-    // Exactly one offset 0: a rank or file. Equal sizes with a file offset:
-    // a diagonal. The target's own square (both 0) is neither.
-    const __m128i sameFile = _mm_cmpeq_epi16(fileOffset, zero);
-    const __m128i straight = _mm_xor_si128(sameFile, _mm_cmpeq_epi16(rankOffset, zero));
-    const __m128i diagonal = _mm_andnot_si128(sameFile, _mm_cmpeq_epi16(files, ranks));
-    const __m128i jump = _mm_cmpeq_epi16(_mm_mullo_epi16(files, ranks), _mm_add_epi16(one, one));
-    const __m128i step = _mm_cmpeq_epi16(_mm_or_si128(files, ranks), one);
-    const __m128i pawn = _mm_and_si128(_mm_cmpeq_epi16(rankOffset, pawnRank), _mm_cmpeq_epi16(files, one));
-    __m128i kinds = _mm_and_si128(straight, straightKinds);
-    kinds = _mm_or_si128(kinds, _mm_and_si128(diagonal, diagonalKinds));
-    kinds = _mm_or_si128(kinds, _mm_and_si128(jump, knightKind));
-    kinds = _mm_or_si128(kinds, _mm_and_si128(step, kingKind));
-    kinds = _mm_or_si128(kinds, _mm_and_si128(pawn, pawnKind));
-    return _mm_cmpeq_epi16(_mm_and_si128(kinds, codes), zero);
-  };
-  const __m128i misses = _mm_packs_epi16(missing(squaresLow, codesLow), missing(squaresHigh, codesHigh));
+  const __m128i pawnRank = _mm_set1_epi8(static_cast<char>((target >> 4) + (attacker == White ? -1 : 1)));
+  const __m128i file = _mm_and_si128(squares, nibble);
+  const __m128i rank = _mm_and_si128(_mm_srli_epi16(squares, 4), nibble);
+  const __m128i files = _mm_or_si128(_mm_subs_epu8(file, targetFile), _mm_subs_epu8(targetFile, file));
+  const __m128i ranks = _mm_or_si128(_mm_subs_epu8(rank, targetRank), _mm_subs_epu8(targetRank, rank));
+  // The target's own square (both offsets 0) is on no line.
+  const __m128i sameFile = _mm_cmpeq_epi8(file, targetFile);
+  const __m128i straight = _mm_xor_si128(sameFile, _mm_cmpeq_epi8(rank, targetRank));
+  const __m128i diagonal = _mm_andnot_si128(sameFile, _mm_cmpeq_epi8(files, ranks));
+  const __m128i jump = _mm_and_si128(_mm_cmpeq_epi8(_mm_add_epi8(files, ranks), _mm_set1_epi8(3)),
+                                     _mm_cmpeq_epi8(_mm_min_epu8(files, ranks), one));
+  const __m128i step = _mm_cmpeq_epi8(_mm_or_si128(files, ranks), one);
+  const __m128i pawn = _mm_and_si128(_mm_cmpeq_epi8(rank, pawnRank), _mm_cmpeq_epi8(files, one));
+  __m128i kinds = _mm_and_si128(straight, _mm_set1_epi8(Rook | Queen));
+  kinds = _mm_or_si128(kinds, _mm_and_si128(diagonal, _mm_set1_epi8(Bishop | Queen)));
+  kinds = _mm_or_si128(kinds, _mm_and_si128(jump, _mm_set1_epi8(Knight)));
+  kinds = _mm_or_si128(kinds, _mm_and_si128(step, _mm_set1_epi8(King)));
+  kinds = _mm_or_si128(kinds, _mm_and_si128(pawn, _mm_set1_epi8(Pawn)));
+  const __m128i misses = _mm_cmpeq_epi8(_mm_and_si128(kinds, codes), _mm_setzero_si128());
   const int count = pieceCount[attacker] < 16 ? pieceCount[attacker] : 16;
   const uint32_t inList = (1u << count) - 1;
   return ~static_cast<uint32_t>(_mm_movemask_epi8(misses)) & inList;
