@@ -88,8 +88,13 @@ inline uint32_t PiecesReachingBySse2(uint8_t attacker, Square target) {
 #endif
 
 // The mask the engine uses: the SSE2 form where the target has it, the
-// table otherwise. Out of line: the check analysis and the attack test
-// share one copy, which measured faster than inlining it into both.
-uint32_t PiecesReaching(uint8_t attacker, Square target);
+// table otherwise.
+__attribute__((always_inline)) inline uint32_t PiecesReaching(uint8_t attacker, Square target) {
+#if defined(__SSE2__)
+  return PiecesReachingBySse2(attacker, target);
+#else
+  return PiecesReachingByTable(attacker, target);
+#endif
+}
 
 }  // namespace board
