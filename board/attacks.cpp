@@ -196,38 +196,39 @@ bool PawnHasMove(Square s) {
 }
 
 // True when a piece other than the king can legally take the single checker.
+//
+// The own pieces whose kind reaches the checker's square are taken from the
+// piece mask, like the attackers in IsAttacked; a capture must also keep to
+// the piece's pin line. Nothing of the own side can stand between the king
+// and the checker (the line is open, or the two are neighbours), so no
+// direction needs leaving out.
 bool CanCaptureChecker(const CheckRecord& checker) {
   const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square q = checker.square;
-  const int16_t d = checker.step;
+  if (!IsPlayingSquare(q)) return false;
   const PieceCode ownPawn = static_cast<PieceCode>(Pawn | c);
-  for (int k = 0; k < 2; ++k) {
-    if (pawnCaptureSteps[o][k] == -d) continue;
-    Square t = pawnCaptureTargets[o][q][k];
-    if (t != 0 && cells[t] == ownPawn && PinAllows(pinDirection[t], pawnCaptureSteps[o][k])) return true;
+  const int base = LineRow(q);
+  const uint8_t* kinds = lineTable.kinds[c] + base;
+  const int8_t* steps = lineTable.step + base;
+  const PieceEntry* list = pieceList[c];
+  for (uint32_t reach = PiecesReaching(c, q); reach != 0; reach &= reach - 1) {
+    const Square from = list[__builtin_ctz(reach)].square;
+    const PieceCode kind = list[__builtin_ctz(reach)].code & kinds[from];
+    const int16_t pin = pinDirection[from];
+    if (kind == King) continue;  // the king's captures are KingHasMove's
+    if (kind == Knight) {
+      if (pin == 0) return true;
+      continue;
+    }
+    // A pawn's capture square is the first square of a diagonal.
+    const int step = steps[from];
+    if (PinAllows(pin, step) && (kind == Pawn || OpenBetween(q, from, step))) return true;
   }
   const Square ep = epSquare[ply];
   if (ep == (c == White ? q + 16 : q - 16) && EnPassantVictimInPlace(ep)) {
     for (int side : {1, -1}) {
       Square t = static_cast<Square>(q + side);
       if (cells[t] == ownPawn && PinAllows(pinDirection[t], ep - t)) return true;
-    }
-  }
-  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
-  for (const Square* n = knightTargets[q]; *n != 0; ++n) {
-    if (cells[*n] == ownKnight && pinDirection[*n] == 0) return true;
-  }
-  for (int d4 = 0; d4 < 4; ++d4) {
-    if (diagonalSteps[d4] == -d) continue;
-    Square p = FirstOccupied(diagonalRays[q][d4]);
-    if (p != 0 && IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], diagonalSteps[d4])) return true;
-  }
-  for (int d4 = 0; d4 < 4; ++d4) {
-    if (orthogonalSteps[d4] == -d) continue;
-    Square p = FirstOccupied(orthogonalRays[q][d4]);
-    if (p != 0 && IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], orthogonalSteps[d4])) {
-      return true;
     }
   }
   return false;
