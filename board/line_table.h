@@ -22,8 +22,8 @@ constexpr int LineOffset = SquareTableSize - 1;
 constexpr int LineTableSize = LineOffset + 120;
 
 // Every array is indexed by from - target + LineOffset. The kind masks come
-// apart from the rest so that the scan over a piece list, which mostly finds
-// nothing, reads one byte per piece.
+// apart from the rest so that the table form of the piece mask
+// (reach_scan.h), which mostly finds nothing, reads one byte per piece.
 struct LineTable {
   // Kind bits (never the colour bit) of the pieces of the attacker colour
   // (first index) that reach the target from this offset on an open line;

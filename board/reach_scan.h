@@ -1,8 +1,9 @@
 // Which pieces of one colour could reach a target square: one bit per
 // piece-list index, set when the difference table names the piece's kind for
 // its offset from the target (an open line is not required, see
-// line_table.h). The check analysis starts from this mask, so that the
-// common case, no piece reaching the king, costs no branch per piece.
+// line_table.h). The check analysis, the attack test and the capture of a
+// checker start from this mask, so that the common case, no piece reaching
+// the square, costs no branch per piece.
 #pragma once
 
 #include <cstddef>
