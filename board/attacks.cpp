@@ -2,8 +2,10 @@
 
 #include <initializer_list>
 
+#include "board/line_table.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
+#include "board/reach_scan.h"
 
 namespace board {
 
@@ -18,9 +20,13 @@ namespace {
 Square pinnedSquares[8];
 int pinnedCount = 0;
 
-inline void RecordChecker(Square square, int16_t step) {
-  if (checkCount < 2) checkers[checkCount] = CheckRecord{square, step};
-  if (checkCount < 255) ++checkCount;
+// True when a line step from `from` towards `to` meets no piece before `to`.
+// The squares lie on one line, so the walk ends on `to`.
+inline bool OpenBetween(Square from, Square to, int step) {
+  for (Square t = static_cast<Square>(from + step); t != to; t = static_cast<Square>(t + step)) {
+    if (cells[t] != Empty) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -28,61 +34,34 @@ inline void RecordChecker(Square square, int16_t step) {
 // True when a piece of colour `attacker` attacks s on the current board. The
 // board is read as it stands, so a king of the other colour still shields the
 // squares behind it; the king-move code deals with that by direction.
+// Only the pieces whose kind reaches s from where they stand are looked at,
+// and of those only a slider needs the squares in between.
 bool IsAttacked(Square s, uint8_t attacker) {
-  const PieceCode enemyKing = static_cast<PieceCode>(King | attacker);
-  for (int d = 0; d < 4; ++d) {
-    const Square* ray = diagonalRays[s][d];
-    Square q = FirstOccupied(ray);
-    if (q != 0) {
-      PieceCode code = cells[q];
-      if (IsPieceOf(code, DiagonalMovers, attacker)) return true;
-      if (code == enemyKing && q == ray[0]) return true;
-    }
-    ray = orthogonalRays[s][d];
-    q = FirstOccupied(ray);
-    if (q != 0) {
-      PieceCode code = cells[q];
-      if (IsPieceOf(code, StraightMovers, attacker)) return true;
-      if (code == enemyKing && q == ray[0]) return true;
-    }
+  if (!IsPlayingSquare(s)) return false;  // a missing king's square 0
+  const int base = LineRow(s);
+  const uint8_t* kinds = lineTable.kinds[attacker] + base;
+  const int8_t* steps = lineTable.step + base;
+  const PieceEntry* list = pieceList[attacker];
+  for (uint32_t reach = PiecesReaching(attacker, s); reach != 0; reach &= reach - 1) {
+    const PieceEntry& piece = list[__builtin_ctz(reach)];
+    const PieceCode kind = piece.code & kinds[piece.square];
+    if ((kind & (Pawn | Knight | King)) != 0 || OpenBetween(s, piece.square, steps[piece.square])) return true;
   }
-  const PieceCode enemyKnight = static_cast<PieceCode>(Knight | attacker);
-  for (const Square* n = knightTargets[s]; *n != 0; ++n) {
-    if (cells[*n] == enemyKnight) return true;
-  }
-  const PieceCode enemyPawn = static_cast<PieceCode>(Pawn | attacker);
-  const Square* from = pawnCaptureTargets[1 - attacker][s];
-  return (from[0] != 0 && cells[from[0]] == enemyPawn) || (from[1] != 0 && cells[from[1]] == enemyPawn);
+  return false;
 }
 
-namespace {
-
-// One of the king's lines for ComputeCheckInfo: the first piece on `ray` is
-// a checker when it is an enemy mover of the line's kind; an own piece is
-// pinned when the next piece behind it is one. `rays` is the table the line
-// belongs to, so that the look beyond the own piece continues in direction d.
-inline void LookFromKing(const Square (*rays)[4][RayRoom], const Square* ray, int d, PieceCode movers, int16_t step,
-                         uint8_t c, uint8_t o, int& pinned) {
-  const Square q = FirstOccupied(ray);
-  if (q == 0) return;
-  const PieceCode code = cells[q];
-  if (IsPieceOf(code, movers, o)) {
-    RecordChecker(q, step);
-  } else if ((code & ColourBit) == c) {
-    const Square p = FirstOccupied(rays[q][d]);
-    if (p != 0 && IsPieceOf(cells[p], movers, o)) {
-      pinDirection[q] = step;
-      pinnedSquares[pinned++] = q;  // at most one per line
-    }
-  }
-}
-
-}  // namespace
-
-// Fills checkCount, checkers and pinDirection for the side to move by looking
-// out from its king along the eight rays, the knight squares and the two pawn
-// squares. Both checker steps start at 0 because the king tests compare with
-// both whatever the count.
+// Fills checkCount, checkers and pinDirection for the side to move. Instead
+// of walking the eight rays out from the king, it starts from the enemy
+// pieces whose kind reaches the king's square from where they stand (most
+// positions have none); only a slider among them has the squares in
+// between walked. No piece there: it gives check. Exactly one, of the own
+// colour: that piece is pinned (a second slider behind the first on the same
+// line sees two pieces, so every line pins at most once). The checkers are
+// reported in the order of the king-outward scan (diagonal direction d
+// before orthogonal direction d, then the knights in knightSteps order, then
+// the pawns), which the difference table's order entries give. Both checker
+// steps start at 0 because the king tests compare with both whatever the
+// count.
 void ComputeCheckInfo() {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
@@ -96,22 +75,64 @@ void ComputeCheckInfo() {
   checkCount = 0;
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
+  if (!IsPlayingSquare(k)) return;  // no king: nothing to check or pin
 
+  struct Found {
+    uint8_t order;
+    CheckRecord record;
+  } found[16];
+  int foundCount = 0;
   int pinned = 0;
-  for (int d = 0; d < 4; ++d) {
-    LookFromKing(diagonalRays, diagonalRays[k][d], d, DiagonalMovers, diagonalSteps[d], c, o, pinned);
-    LookFromKing(orthogonalRays, orthogonalRays[k][d], d, StraightMovers, orthogonalSteps[d], c, o, pinned);
+  const int base = LineRow(k);
+  const uint8_t* kinds = lineTable.kinds[o] + base;
+  const PieceEntry* list = pieceList[o];
+  for (uint32_t reach = PiecesReaching(o, k); reach != 0; reach &= reach - 1) {
+    const Square s = list[__builtin_ctz(reach)].square;
+    const PieceCode kind = list[__builtin_ctz(reach)].code & kinds[s];
+    uint8_t order;
+    int16_t step = 0;
+    if (kind == Knight) {
+      order = lineTable.order[base + s];
+    } else if (kind == Pawn) {
+      order = lineTable.pawnOrder[o][base + s];
+    } else if (kind == King) {
+      continue;  // kings side by side: no check in this analysis
+    } else {
+      step = lineTable.step[base + s];
+      Square blocker = 0;
+      bool open = true;
+      for (Square t = static_cast<Square>(k + step); t != s && open; t = static_cast<Square>(t + step)) {
+        if (cells[t] == Empty) continue;
+        if (blocker != 0) open = false;  // two pieces between: neither check nor pin
+        blocker = t;
+      }
+      if (!open) continue;
+      if (blocker != 0) {
+        if ((cells[blocker] & ColourBit) == c && pinned < 8) {
+          pinDirection[blocker] = step;
+          pinnedSquares[pinned++] = blocker;
+        }
+        continue;
+      }
+      order = lineTable.order[base + s];
+    }
+    if (foundCount < 16) found[foundCount++] = Found{order, CheckRecord{s, step}};
   }
   pinnedCount = pinned;
-  const PieceCode enemyKnight = static_cast<PieceCode>(Knight | o);
-  for (const Square* n = knightTargets[k]; *n != 0; ++n) {
-    if (cells[*n] == enemyKnight) RecordChecker(*n, 0);
+  checkCount = static_cast<uint8_t>(foundCount);
+  if (foundCount == 0) return;
+  // The first two in scan order; more than two only in an edited position.
+  int first = 0;
+  for (int i = 1; i < foundCount; ++i) {
+    if (found[i].order < found[first].order) first = i;
   }
-  const PieceCode enemyPawn = static_cast<PieceCode>(Pawn | o);
-  for (int j = 0; j < 2; ++j) {
-    Square t = pawnCaptureTargets[c][k][j];
-    if (t != 0 && cells[t] == enemyPawn) RecordChecker(t, 0);
+  checkers[0] = found[first].record;
+  if (foundCount == 1) return;
+  int second = first == 0 ? 1 : 0;
+  for (int i = 0; i < foundCount; ++i) {
+    if (i != first && found[i].order < found[second].order) second = i;
   }
+  checkers[1] = found[second].record;
 }
 
 // Walks at most `limit` entries of a ray list (never past its room) and
@@ -175,38 +196,39 @@ bool PawnHasMove(Square s) {
 }
 
 // True when a piece other than the king can legally take the single checker.
+//
+// The own pieces whose kind reaches the checker's square are taken from the
+// piece mask, like the attackers in IsAttacked; a capture must also keep to
+// the piece's pin line. Nothing of the own side can stand between the king
+// and the checker (the line is open, or the two are neighbours), so no
+// direction needs leaving out.
 bool CanCaptureChecker(const CheckRecord& checker) {
   const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square q = checker.square;
-  const int16_t d = checker.step;
+  if (!IsPlayingSquare(q)) return false;
   const PieceCode ownPawn = static_cast<PieceCode>(Pawn | c);
-  for (int k = 0; k < 2; ++k) {
-    if (pawnCaptureSteps[o][k] == -d) continue;
-    Square t = pawnCaptureTargets[o][q][k];
-    if (t != 0 && cells[t] == ownPawn && PinAllows(pinDirection[t], pawnCaptureSteps[o][k])) return true;
+  const int base = LineRow(q);
+  const uint8_t* kinds = lineTable.kinds[c] + base;
+  const int8_t* steps = lineTable.step + base;
+  const PieceEntry* list = pieceList[c];
+  for (uint32_t reach = PiecesReaching(c, q); reach != 0; reach &= reach - 1) {
+    const Square from = list[__builtin_ctz(reach)].square;
+    const PieceCode kind = list[__builtin_ctz(reach)].code & kinds[from];
+    const int16_t pin = pinDirection[from];
+    if (kind == King) continue;  // the king's captures are KingHasMove's
+    if (kind == Knight) {
+      if (pin == 0) return true;
+      continue;
+    }
+    // A pawn's capture square is the first square of a diagonal.
+    const int step = steps[from];
+    if (PinAllows(pin, step) && (kind == Pawn || OpenBetween(q, from, step))) return true;
   }
   const Square ep = epSquare[ply];
   if (ep == (c == White ? q + 16 : q - 16) && EnPassantVictimInPlace(ep)) {
     for (int side : {1, -1}) {
       Square t = static_cast<Square>(q + side);
       if (cells[t] == ownPawn && PinAllows(pinDirection[t], ep - t)) return true;
-    }
-  }
-  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
-  for (const Square* n = knightTargets[q]; *n != 0; ++n) {
-    if (cells[*n] == ownKnight && pinDirection[*n] == 0) return true;
-  }
-  for (int d4 = 0; d4 < 4; ++d4) {
-    if (diagonalSteps[d4] == -d) continue;
-    Square p = FirstOccupied(diagonalRays[q][d4]);
-    if (p != 0 && IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], diagonalSteps[d4])) return true;
-  }
-  for (int d4 = 0; d4 < 4; ++d4) {
-    if (orthogonalSteps[d4] == -d) continue;
-    Square p = FirstOccupied(orthogonalRays[q][d4]);
-    if (p != 0 && IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], orthogonalSteps[d4])) {
-      return true;
     }
   }
   return false;
@@ -320,6 +342,8 @@ bool HasNoLegalMove() {
       const PieceCode kind = KindOf(code);
       const int16_t pin = pinDirection[s];
       if (kind == Pawn) {
+        // The single push, which most pawns have, without the call.
+        if (PinAllows(pin, 16) && cells[pawnPushTargets[c][s][0]] == Empty) return false;
         if (PawnHasMove(s)) return false;
       } else if (kind == Knight) {
         if (pin != 0) continue;
@@ -328,7 +352,7 @@ bool HasNoLegalMove() {
           if (here == Empty || IsEnemyOf(here, c)) return false;
         }
       } else if (kind == King) {
-        if (KingHasMove(s)) return false;
+        continue;  // tested last, below
       } else {
         if (code & DiagonalMovers) {
           for (int d = 0; d < 4; ++d) {
@@ -345,6 +369,12 @@ bool HasNoLegalMove() {
           }
         }
       }
+    }
+    // Out of check the answer does not depend on which piece is tried
+    // first, and the king's squares need attack tests: the other pieces'
+    // first squares are cheaper, so the king comes after them all.
+    for (int i = 0; i < pieceCount[c]; ++i) {
+      if (KindOf(pieceList[c][i].code) == King && KingHasMove(pieceList[c][i].square)) return false;
     }
     return true;
   }
