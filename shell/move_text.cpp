@@ -1,5 +1,7 @@
 #include "shell/move_text.h"
 
+#include <cstring>
+
 #include "shell/command_loop.h"
 
 namespace shell {
@@ -21,18 +23,54 @@ void fillPieceLetters() {
 
 namespace {
 
-// Writes a square as its file letter and rank digit. A square outside the
-// board still yields exactly two characters ('?' for a digit that does not
-// exist), so the text can never grow past seven characters.
-inline void WriteSquare(board::Square square, char* out) {
-  out[0] = static_cast<char>(0x60 + (square & 15));
-  int rank = (square >> 4) - 1;
-  out[1] = (rank >= 0 && rank <= 9) ? static_cast<char>('0' + rank) : '?';
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a move text is assembled as a little-endian word");
+
+// The two characters of a square's text as one little-endian 16-bit word:
+// the file letter, then the rank digit ('?' for a rank that has no digit).
+constexpr uint16_t SquareText(unsigned square) {
+  const int rank = static_cast<int>(square >> 4) - 1;
+  const unsigned fileChar = 0x60 + (square & 15);
+  const unsigned rankChar = (rank >= 0 && rank <= 9) ? '0' + rank : '?';
+  return static_cast<uint16_t>(fileChar | (rankChar << 8));
+}
+
+// The text of every square below 256, computed by the compiler. A square
+// from 256 on has no rank digit; its text is that of (its file, rank 14),
+// entry 0xF0 + file.
+struct SquareTextTable {
+  uint16_t text[256];
+  constexpr SquareTextTable() : text() {
+    for (unsigned s = 0; s < 256; ++s) text[s] = SquareText(s);
+  }
+};
+constexpr SquareTextTable squareTexts;
+
+inline uint64_t SquareWord(board::Square square) {
+  const unsigned index = square < 256 ? square : (0xF0u | (square & 15u));
+  return squareTexts.text[index];
 }
 
 inline void CopyText(const char* text, char out[8]) {
   for (int i = 0; i < 7; ++i) out[i] = text[i];
   out[7] = '\0';
+}
+
+// Castling: "0-0" / "0-0-0" on the engine's turn (whatever force mode says),
+// the king's move otherwise.
+void WriteCastlingText(const board::Move& move, char out[8]) {
+  if (move.flags & board::CastleKingSide) {
+    if (engineColor == board::sideToMove) {
+      CopyText("  0-0  ", out);
+    } else {
+      CopyText(engineColor == board::Black ? " e1-g1 " : " e8-g8 ", out);
+    }
+    return;
+  }
+  if (engineColor == board::sideToMove) {
+    CopyText(" 0-0-0 ", out);
+  } else {
+    CopyText(engineColor == board::White ? " e8-c8 " : " e1-c1 ", out);
+  }
 }
 
 }  // namespace
@@ -43,41 +81,29 @@ inline void CopyText(const char* text, char out[8]) {
 // as 0-0 / 0-0-0; every other move shows "-" and castling as the king's move.
 // The castling texts depend on engineColor rather than on the mover, because
 // outside the engine's turn the mover is the opponent. Runs at nearly every
-// search node, so it formats by hand.
+// search node, so it builds the eight bytes in one word from the square-text
+// table and stores them at once.
 void formatMoveText(const board::Move& move, char out[8]) {
-  const bool enginesOwnMove = engineColor == board::sideToMove && !forceMode;
-
-  if (move.flags & board::CastleKingSide) {
-    if (engineColor == board::sideToMove) {
-      CopyText("  0-0  ", out);
-    } else {
-      CopyText(engineColor == board::Black ? " e1-g1 " : " e8-g8 ", out);
-    }
+  if (__builtin_expect((move.flags & (board::CastleKingSide | board::CastleQueenSide)) != 0, 0)) {
+    WriteCastlingText(move, out);
     return;
   }
-  if (move.flags & board::CastleQueenSide) {
-    if (engineColor == board::sideToMove) {
-      CopyText(" 0-0-0 ", out);
-    } else {
-      CopyText(engineColor == board::White ? " e8-c8 " : " e1-c1 ", out);
-    }
-    return;
-  }
-
   // The from-square is read through a bound so a corrupt move cannot read
   // past the board.
-  board::PieceCode mover =
+  const board::PieceCode mover =
       move.from < board::BoardCells ? board::cells[move.from] : board::BorderCode;
-  out[0] = board::KindOf(mover) == board::Pawn
-               ? ' '
-               : pieceLetters[static_cast<uint8_t>(mover | board::ColourBit)];
-  WriteSquare(move.from, out + 1);
-  out[3] = move.captured != 0 ? (enginesOwnMove ? 'x' : '-') : '-';
-  WriteSquare(move.to, out + 4);
-  out[6] = (move.flags & board::Promotion)
-               ? pieceLetters[static_cast<uint8_t>(move.promotion | board::ColourBit)]
-               : ' ';
-  out[7] = '\0';
+  const uint64_t letter = static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(mover | board::ColourBit)]);
+  const uint64_t piece = (mover & board::Pawn) != 0 ? ' ' : letter;
+  const bool enginesOwnMove = engineColor == board::sideToMove && !forceMode;
+  const uint64_t separator = (move.captured != 0 && enginesOwnMove) ? 'x' : '-';
+  const uint64_t promotion =
+      (move.flags & board::Promotion)
+          ? static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(move.promotion | board::ColourBit)])
+          : ' ';
+  const uint64_t text = piece | (SquareWord(move.from) << 8) | (separator << 24) | (SquareWord(move.to) << 32) |
+                        (promotion << 48);
+  // The top byte is 0: the terminator.
+  std::memcpy(out, &text, sizeof text);
 }
 
 }  // namespace shell
