@@ -70,12 +70,15 @@ inline void PrefetchAddress(uintptr_t address) {
 #endif
 }
 
-inline void PrefetchSlot(const board::HashKey& signature) {
+// The same from the signature's word 0, the only word the index uses.
+inline void PrefetchSlotOf(uint32_t signatureWord0) {
   // A slot is 20 bytes and may straddle two cache lines.
-  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signature.word[0] & prefetchMask) * 20;
+  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 20;
   PrefetchAddress(slot);
   PrefetchAddress(slot + 19);
 }
+
+inline void PrefetchSlot(const board::HashKey& signature) { PrefetchSlotOf(signature.word[0]); }
 
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
 bool ProbeTable(TableEntry& entry);
