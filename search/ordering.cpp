@@ -17,9 +17,6 @@ static_assert(offsetof(board::Move, from) == 0 && offsetof(board::Move, to) == 2
 // The bits of a move's word that hold its victim (bits 32-39) and promotion
 // piece (40-47): masked out of the word, they already stand where the key
 // wants them.
-constexpr uint64_t VictimAndPromotion = 0x0000FFFF00000000ull;
-constexpr uint64_t RecaptureBit = uint64_t{1} << 48;
-
 inline uint64_t MoveWord(const board::Move& m) {
   uint64_t word;
   std::memcpy(&word, &m, sizeof word);
@@ -35,14 +32,17 @@ inline void StoreMoveWord(board::Move& m, uint64_t word) { std::memcpy(static_ca
 // attacker only); the moving piece's code inverted, so the cheaper piece
 // ranks higher; the history counter. Sifting computes each move's key once
 // per comparison level instead of evaluating the rules pairwise. The key is
-// taken from the move's word with one load; the recapture choice is a
-// select, not a branch.
+// taken from the move's word with one load.
 inline uint64_t OrderKey(uint64_t word, board::Square recapture, const uint16_t* history) {
-  const uint32_t from = static_cast<uint16_t>(word);
-  const uint32_t to = static_cast<uint16_t>(word >> 16);
-  const uint64_t top = to == recapture ? RecaptureBit : (word & VictimAndPromotion);
-  const uint64_t mover = static_cast<uint64_t>(board::cells[from] ^ 0xFFu) << 16;
-  return top | mover | history[from * board::SquareTableSize + to];
+  const uint32_t low = static_cast<uint32_t>(word);
+  const uint32_t from = low & 0xFFFFu;
+  const uint32_t to = low >> 16;
+  // Recaptures are common in the quiescence lists, so the choice is made by
+  // arithmetic rather than by a branch that would often be mispredicted.
+  const uint32_t recaptures = to == recapture;
+  const uint32_t high = ((static_cast<uint32_t>(word >> 32) & 0xFFFFu) & (recaptures - 1u)) | (recaptures << 16);
+  const uint32_t mover = (static_cast<uint32_t>(board::cells[from]) << 16) ^ 0xFF0000u;
+  return (static_cast<uint64_t>(high) << 32) | mover | history[from * board::SquareTableSize + to];
 }
 
 inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const uint16_t* history) {
