@@ -92,10 +92,14 @@ void formatMoveText(const board::Move& move, char out[8]) {
   // past the board.
   const board::PieceCode mover =
       move.from < board::BoardCells ? board::cells[move.from] : board::BorderCode;
-  const uint64_t letter = static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(mover | board::ColourBit)]);
-  const uint64_t piece = (mover & board::Pawn) != 0 ? ' ' : letter;
-  const bool enginesOwnMove = engineColor == board::sideToMove && !forceMode;
-  const uint64_t separator = (move.captured != 0 && enginesOwnMove) ? 'x' : '-';
+  // Pawn or piece, and whose move it is, change from one call to the next,
+  // so both choices are made by arithmetic, not by branches.
+  const uint32_t letter = static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(mover | board::ColourBit)]);
+  const uint32_t pieceMask = ((mover >> 1) & 1u) - 1u;  // 0 for a pawn, all ones otherwise
+  const uint64_t piece = (letter & pieceMask) | (' ' & ~pieceMask);
+  const uint32_t takes = static_cast<uint32_t>(engineColor == board::sideToMove) &
+                         static_cast<uint32_t>(!forceMode) & static_cast<uint32_t>(move.captured != 0);
+  const uint64_t separator = '-' + takes * ('x' - '-');
   const uint64_t promotion =
       (move.flags & board::Promotion)
           ? static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(move.promotion | board::ColourBit)])
