@@ -1,5 +1,7 @@
 #include "board/make_move.h"
 
+#include <cstring>
+
 #include "board/move_tables.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
@@ -85,20 +87,41 @@ inline void AppendToList(uint8_t colour, Square square, PieceCode code) {
   pieceCount[colour] = static_cast<uint8_t>(i + 1);
 }
 
+// The signature and its keys as 64-bit values: the pair of 32-bit words read
+// and written in its stored layout, so one XOR updates both words.
+inline uint64_t KeyBits(const HashKey& key) {
+  uint64_t bits;
+  std::memcpy(&bits, &key, sizeof bits);
+  return bits;
+}
+
+inline void StoreKeyBits(HashKey& key, uint64_t bits) { std::memcpy(static_cast<void*>(&key), &bits, sizeof bits); }
+
+static_assert(sizeof(HashKey) == sizeof(uint64_t), "a signature is two 32-bit words and nothing else");
+
 }  // namespace
 
 // Plays `m`, a legal move of the current position, onto the path and brings
 // every incremental total up to date. The move's text is written only when
 // the path does not already hold this very move at this ply. At the end of
 // the path nothing changes (callers test PathFull first).
+//
+// The fields of the move and the globals it needs are read into locals
+// first: every store to the board is a byte store, which the compiler must
+// assume could change any of them. Castling and promotion sit behind one
+// test of the flags. The mover's positional changes are summed and added
+// once; the 16-bit total wraps, so the result is the same.
 void MakeMove(const Move& m) {
-  if (PathFull()) return;
+  const uint16_t p = ply;
+  if (p >= PathCapacity) return;
+  const Square from = m.from, to = m.to;
+  const uint8_t flags = m.flags;
+  const PieceCode captured = m.captured;
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
-  const uint16_t p = ply;
   const uint16_t n = static_cast<uint16_t>(p + 1);
 
-  lastTo = m.to;
+  lastTo = to;
   if (p < pathTop && SameMove(pathMove[p], m)) {
     ply = n;
   } else {
@@ -110,94 +133,89 @@ void MakeMove(const Move& m) {
   }
 
   uint8_t rights = castlingRights[p];
-  HashKey signature = hashSignature[p];
-  const PieceCode piece = cells[m.from];
-  lastIrreversible[n] = ((piece & Pawn) != 0 || m.captured != Empty) ? n : lastIrreversible[p];
+  const Square oldEp = epSquare[p];
+  uint64_t signature = KeyBits(hashSignature[p]);
+  const PieceCode piece = cells[from];
+  lastIrreversible[n] = ((piece & Pawn) != 0 || captured != Empty) ? n : lastIrreversible[p];
 
   const int16_t* pieceTable = eval::GetEvalTable(piece);
   const HashKey* pieceKeys = eval::GetHashTable(piece);
-  AddScore(c, pieceTable[m.to] - pieceTable[m.from]);
-  XorKey(signature, pieceKeys[m.from]);
-  XorKey(signature, pieceKeys[m.to]);
+  int moverDelta = pieceTable[to] - pieceTable[from];
+  signature ^= KeyBits(pieceKeys[from]) ^ KeyBits(pieceKeys[to]);
 
   if (rights != 0) {
     // A rook leaving its corner, or any piece landing there, ends that
-    // corner's right, whoever moves. Only the four corners carry a right, so
-    // a move touching none of them is told apart by one comparison each.
-    const unsigned touched = CornerRight(m.from) | CornerRight(m.to);
-    if ((rights & touched) != 0) {
+    // corner's right, whoever moves; a king move ends both of its side's.
+    // Only the four corners carry a right, so a move touching none of them
+    // is told apart by one comparison each.
+    unsigned lost = CornerRight(from) | CornerRight(to);
+    if (piece & King) {
+      lost |= c == White ? (WhiteKingSideRight | WhiteQueenSideRight) : (BlackKingSideRight | BlackQueenSideRight);
+    }
+    lost &= rights;
+    if (lost != 0) {
+      rights = static_cast<uint8_t>(rights & ~lost);
       for (int r = 0; r < 4; ++r) {
-        if ((rights & RightBit[r]) && (m.from == RightCorner[r] || m.to == RightCorner[r])) {
-          rights = static_cast<uint8_t>(rights & ~RightBit[r]);
-          XorKey(signature, RightKey(r));
-        }
+        if (lost & RightBit[r]) signature ^= KeyBits(RightKey(r));
       }
     }
   }
+  if (piece & King) kingSquare[c] = to;
 
-  if (piece & King) {
-    kingSquare[c] = m.to;
-    const int first = c == White ? 0 : 2;
-    for (int r = first; r < first + 2; ++r) {
-      if (rights & RightBit[r]) {
-        rights = static_cast<uint8_t>(rights & ~RightBit[r]);
-        XorKey(signature, RightKey(r));
-      }
+  if (flags & (EnPassant | Capture)) {
+    if (__builtin_expect((flags & EnPassant) != 0, 0)) {
+      const Square s = pawnPushTargets[o][to][0];
+      const PieceCode victim = cells[s];
+      material[o] -= eval::pieceValue[victim];
+      cells[s] = Empty;
+      RemoveFromList(o, s);
+      signature ^= KeyBits(eval::GetHashTable(victim)[s]);
+      AddScore(o, -eval::GetEvalTable(victim)[s]);
+    } else {
+      const PieceCode victim = cells[to];
+      material[o] -= eval::pieceValue[victim];
+      RemoveFromList(o, to);
+      AddScore(o, -(eval::GetEvalTable(victim)[to] + captureBias));
+      signature ^= KeyBits(eval::GetHashTable(victim)[to]);
     }
   }
 
-  if (m.flags & EnPassant) {
-    const Square s = pawnPushTargets[o][m.to][0];
-    const PieceCode victim = cells[s];
-    material[o] -= eval::pieceValue[victim];
-    cells[s] = Empty;
-    RemoveFromList(o, s);
-    XorKey(signature, eval::GetHashTable(victim)[s]);
-    AddScore(o, -eval::GetEvalTable(victim)[s]);
-  } else if (m.flags & Capture) {
-    const PieceCode victim = cells[m.to];
-    material[o] -= eval::pieceValue[victim];
-    RemoveFromList(o, m.to);
-    AddScore(o, -(eval::GetEvalTable(victim)[m.to] + captureBias));
-    XorKey(signature, eval::GetHashTable(victim)[m.to]);
+  if (__builtin_expect((flags & (CastleKingSide | CastleQueenSide | Promotion)) != 0, 0)) {
+    if (flags & (CastleKingSide | CastleQueenSide)) {
+      const bool kingSide = (flags & CastleKingSide) != 0;
+      Square corner, destination;
+      CastlingRookSquares(c, kingSide, corner, destination);
+      const PieceCode rook = cells[corner];
+      RelocatePiece(c, corner, destination);
+      const HashKey* rookKeys = eval::GetHashTable(rook);
+      signature ^= KeyBits(rookKeys[corner]) ^ KeyBits(rookKeys[destination]);
+      const int16_t* rookTable = eval::GetEvalTable(rook);
+      moverDelta += CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
+    }
+    if (flags & Promotion) {
+      const PieceCode q = m.promotion;
+      cells[from] = q;
+      material[c] += eval::pieceValue[q] - eval::pieceValue[piece];
+      pieceList[c][listIndex[from]].code = q;
+      moverDelta += eval::GetEvalTable(q)[to] - pieceTable[to];
+      signature ^= KeyBits(eval::GetHashTable(q)[to]) ^ KeyBits(pieceKeys[to]);
+    }
   }
 
-  if (m.flags & (CastleKingSide | CastleQueenSide)) {
-    const bool kingSide = (m.flags & CastleKingSide) != 0;
-    Square corner, destination;
-    CastlingRookSquares(c, kingSide, corner, destination);
-    const PieceCode rook = cells[corner];
-    RelocatePiece(c, corner, destination);
-    const HashKey* rookKeys = eval::GetHashTable(rook);
-    XorKey(signature, rookKeys[corner]);
-    XorKey(signature, rookKeys[destination]);
-    const int16_t* rookTable = eval::GetEvalTable(rook);
-    AddScore(c, CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination]);
+  RelocatePiece(c, from, to);
+  AddScore(c, moverDelta);
+
+  Square newEp = NoEnPassant;
+  if (flags & DoublePush) {
+    signature ^= KeyBits(eval::enPassantHashTable[FileOf(from)]);
+    newEp = pawnPushTargets[c][from][0];
   }
+  epSquare[n] = newEp;
+  if (oldEp != NoEnPassant) signature ^= KeyBits(eval::enPassantHashTable[FileOf(oldEp)]);
 
-  if (m.flags & Promotion) {
-    const PieceCode q = m.promotion;
-    cells[m.from] = q;
-    material[c] += eval::pieceValue[q] - eval::pieceValue[piece];
-    pieceList[c][listIndex[m.from]].code = q;
-    AddScore(c, eval::GetEvalTable(q)[m.to] - pieceTable[m.to]);
-    XorKey(signature, eval::GetHashTable(q)[m.to]);
-    XorKey(signature, pieceKeys[m.to]);
-  }
-
-  RelocatePiece(c, m.from, m.to);
-
-  if (m.flags & DoublePush) {
-    XorKey(signature, eval::enPassantHashTable[FileOf(m.from)]);
-    epSquare[n] = pawnPushTargets[c][m.from][0];
-  } else {
-    epSquare[n] = NoEnPassant;
-  }
-  if (epSquare[p] != NoEnPassant) XorKey(signature, eval::enPassantHashTable[FileOf(epSquare[p])]);
-
-  XorKey(signature, eval::movedHash);
-  hashSignature[n] = signature;
-  eval::PrefetchSlot(signature);
+  signature ^= KeyBits(eval::movedHash);
+  StoreKeyBits(hashSignature[n], signature);
+  eval::PrefetchSlotOf(static_cast<uint32_t>(signature));
   castlingRights[n] = rights;
   sideToMove = o;
 }
@@ -207,52 +225,63 @@ void MakeMove(const Move& m) {
 // at its index, so stepping back is enough for them. The path entries stay,
 // so that making the same move again reuses them. At ply 0 nothing happens.
 void UnmakeMove() {
-  if (ply == 0) return;
-  const uint16_t p = static_cast<uint16_t>(ply - 1);
+  const uint16_t top = ply;
+  if (top == 0) return;
+  const uint16_t p = static_cast<uint16_t>(top - 1);
   const Move m = pathMove[p];
+  const Square from = m.from, to = m.to;
+  const uint8_t flags = m.flags;
+  const PieceCode captured = m.captured;
   ply = p;
   lastTo = p > 0 ? pathMove[p - 1].to : 0;
-  sideToMove = static_cast<uint8_t>(1 - sideToMove);
-  const uint8_t c = sideToMove;
+  const uint8_t c = static_cast<uint8_t>(1 - sideToMove);
   const uint8_t o = static_cast<uint8_t>(1 - c);
+  sideToMove = c;
 
-  RelocatePiece(c, m.to, m.from);
-  if (cells[m.from] & King) kingSquare[c] = m.from;
+  RelocatePiece(c, to, from);
+  PieceCode piece = cells[from];
+  if (piece & King) kingSquare[c] = from;
+  int moverDelta = 0;
 
-  if (m.flags & Promotion) {
-    const PieceCode q = cells[m.from];
-    const PieceCode pawn = static_cast<PieceCode>(Pawn | c);
-    cells[m.from] = pawn;
-    material[c] += eval::pieceValue[pawn] - eval::pieceValue[q];
-    pieceList[c][listIndex[m.from]].code = pawn;
-    AddScore(c, -(eval::GetEvalTable(q)[m.to] - eval::GetEvalTable(pawn)[m.to]));
+  if (flags & (Promotion | CastleKingSide | CastleQueenSide)) {
+    if (flags & Promotion) {
+      const PieceCode q = piece;
+      const PieceCode pawn = static_cast<PieceCode>(Pawn | c);
+      cells[from] = pawn;
+      piece = pawn;
+      material[c] += eval::pieceValue[pawn] - eval::pieceValue[q];
+      pieceList[c][listIndex[from]].code = pawn;
+      moverDelta -= eval::GetEvalTable(q)[to] - eval::GetEvalTable(pawn)[to];
+    }
+    if (flags & (CastleKingSide | CastleQueenSide)) {
+      const bool kingSide = (flags & CastleKingSide) != 0;
+      Square corner, destination;
+      CastlingRookSquares(c, kingSide, corner, destination);
+      const PieceCode rook = cells[destination];
+      RelocatePiece(c, destination, corner);
+      const int16_t* rookTable = eval::GetEvalTable(rook);
+      moverDelta -= CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
+    }
   }
 
-  if (m.flags & (CastleKingSide | CastleQueenSide)) {
-    const bool kingSide = (m.flags & CastleKingSide) != 0;
-    Square corner, destination;
-    CastlingRookSquares(c, kingSide, corner, destination);
-    const PieceCode rook = cells[destination];
-    RelocatePiece(c, destination, corner);
-    const int16_t* rookTable = eval::GetEvalTable(rook);
-    AddScore(c, -(CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination]));
+  if (flags & (EnPassant | Capture)) {
+    if (flags & EnPassant) {
+      const Square s = pawnPushTargets[o][to][0];
+      cells[s] = captured;
+      AppendToList(o, s, captured);
+      material[o] += eval::pieceValue[captured];
+      AddScore(o, eval::GetEvalTable(captured)[s]);
+    } else {
+      cells[to] = captured;
+      AppendToList(o, to, captured);
+      material[o] += eval::pieceValue[captured];
+      AddScore(o, captureBias + eval::GetEvalTable(captured)[to]);
+    }
   }
 
-  if (m.flags & EnPassant) {
-    const Square s = pawnPushTargets[o][m.to][0];
-    cells[s] = m.captured;
-    AppendToList(o, s, m.captured);
-    material[o] += eval::pieceValue[m.captured];
-    AddScore(o, eval::GetEvalTable(m.captured)[s]);
-  } else if (m.flags & Capture) {
-    cells[m.to] = m.captured;
-    AppendToList(o, m.to, m.captured);
-    material[o] += eval::pieceValue[m.captured];
-    AddScore(o, captureBias + eval::GetEvalTable(m.captured)[m.to]);
-  }
-
-  const int16_t* pieceTable = eval::GetEvalTable(cells[m.from]);
-  AddScore(c, -(pieceTable[m.to] - pieceTable[m.from]));
+  const int16_t* pieceTable = eval::GetEvalTable(piece);
+  moverDelta -= pieceTable[to] - pieceTable[from];
+  AddScore(c, moverDelta);
 }
 
 }  // namespace board

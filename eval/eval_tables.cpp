@@ -284,6 +284,24 @@ void PrepareEvalTables() {
   SumEvalTables();
 }
 
+namespace {
+
+constexpr EvalTableIndex BuildEvalTableIndex() {
+  EvalTableIndex index{};
+  for (int code = 0; code < 256; ++code) {
+    const unsigned kinds = static_cast<unsigned>(code) & board::KindBits;
+    if (kinds == 0) continue;
+    int kind = 0;
+    while ((kinds & (2u << kind)) == 0) ++kind;
+    index.byCode[code] = evalTables[kind][code & board::ColourBit];
+  }
+  return index;
+}
+
+}  // namespace
+
+extern constexpr EvalTableIndex evalTableIndex = BuildEvalTableIndex();
+
 // Reports a code that has no kind bit and hands back a table of zeros, so
 // that the caller's update of a positional total adds nothing.
 const int16_t* WrongEvalPiece(board::PieceCode code) {

@@ -56,14 +56,23 @@ void PrepareEvalTables();
 // returns a table of zeros.
 const int16_t* WrongEvalPiece(board::PieceCode code);
 
+// The eval table of every piece code: the table of the lowest set kind bit
+// (pawn first) and the colour bit, nullptr for a code without a kind bit.
+// Built by the compiler from evalTables' address, so it is valid before any
+// start-up code runs.
+struct EvalTableIndex {
+  const int16_t* byCode[256];
+};
+extern const EvalTableIndex evalTableIndex;
+
 // The eval table of a code's kind and colour. A code without a kind bit prints
 // "ERROR: wrong piece %d in GetEvalTable" and yields a table of zeros, so the
 // caller's update of a positional total changes nothing. Called several times
-// per move, hence inline: the lowest set kind bit is the deciding kind.
+// per move, hence inline and one load.
 inline const int16_t* GetEvalTable(board::PieceCode code) {
-  unsigned kinds = code & board::KindBits;
-  if (__builtin_expect(kinds == 0, 0)) return WrongEvalPiece(code);
-  return evalTables[__builtin_ctz(kinds) - 1][code & board::ColourBit];
+  const int16_t* table = evalTableIndex.byCode[code];
+  if (__builtin_expect(table == nullptr, 0)) return WrongEvalPiece(code);
+  return table;
 }
 
 // Recomputes both positional totals from the piece lists (White, an empty

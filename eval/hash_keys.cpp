@@ -27,6 +27,37 @@ HashKey (*const kindHashTables[6])[SquareTableSize] = {
 
 namespace {
 
+// The row of kind index 0 (pawn) .. 5 (king) and a colour, from the tables
+// themselves (their addresses are constants; kindHashTables is not).
+constexpr const HashKey* KindRow(int kind, int colour) {
+  switch (kind) {
+    case 0: return pawnHashTable[colour];
+    case 1: return knightHashTable[colour];
+    case 2: return bishopHashTable[colour];
+    case 3: return rookHashTable[colour];
+    case 4: return queenHashTable[colour];
+    default: return kingHashTable[colour];
+  }
+}
+
+constexpr HashTableIndex BuildHashTableIndex() {
+  HashTableIndex index{};
+  for (int code = 0; code < 256; ++code) {
+    const unsigned kinds = static_cast<unsigned>(code) & board::KindBits;
+    if (kinds == 0) continue;
+    int kind = 0;
+    while ((kinds & (2u << kind)) == 0) ++kind;
+    index.byCode[code] = KindRow(kind, code & board::ColourBit);
+  }
+  return index;
+}
+
+}  // namespace
+
+extern constexpr HashTableIndex hashTableIndex = BuildHashTableIndex();
+
+namespace {
+
 // Handed out for codes without a kind bit; never written, so it stays zero.
 const HashKey zeroRow[SquareTableSize] = {};
 const HashKey zeroKey = {};

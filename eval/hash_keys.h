@@ -40,14 +40,22 @@ extern HashKey (*const kindHashTables[6])[board::SquareTableSize];
 // returns a row of zero keys.
 const HashKey* WrongHashPiece(board::PieceCode code);
 
+// The key row of every piece code: the row of the lowest set kind bit (pawn
+// first) and the colour bit, nullptr for a code without a kind bit. Built by
+// the compiler from the tables' addresses.
+struct HashTableIndex {
+  const HashKey* byCode[256];
+};
+extern const HashTableIndex hashTableIndex;
+
 // The key row of a code's kind and colour. A code without a kind bit prints
 // "ERROR: wrong piece %d in GetHashTable" and yields a row of zero keys, so a
 // signature update with it changes nothing. Called several times per move,
-// hence inline: the lowest set kind bit is the deciding kind (pawn first).
+// hence inline and one load.
 inline const HashKey* GetHashTable(board::PieceCode code) {
-  unsigned kinds = code & board::KindBits;
-  if (__builtin_expect(kinds == 0, 0)) return WrongHashPiece(code);
-  return kindHashTables[__builtin_ctz(kinds) - 1][code & board::ColourBit];
+  const HashKey* row = hashTableIndex.byCode[code];
+  if (__builtin_expect(row == nullptr, 0)) return WrongHashPiece(code);
+  return row;
 }
 
 // The castling key of one castling-rights bit (1, 2, 4 or 8): White king

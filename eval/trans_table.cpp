@@ -25,6 +25,7 @@ int Keepmethod = KeepNew;
 int32_t ageLimit = 720;
 uintptr_t prefetchBase = 0;
 uint32_t prefetchMask = 0;
+uintptr_t prefetchSecondLevel = 0;
 
 namespace {
 
@@ -118,6 +119,7 @@ void ReleaseTranspositionTable() {
   tableSlots = 0;
   prefetchBase = 0;
   prefetchMask = 0;
+  prefetchSecondLevel = 0;
 }
 
 // Sets every table setting, prints the settings report and creates an empty
@@ -188,6 +190,7 @@ void InitTranspositionTable() {
   }
   prefetchBase = reinterpret_cast<uintptr_t>(table);
   prefetchMask = (1u << nrTtBits) - 1;
+  prefetchSecondLevel = twoLevelTable ? (uintptr_t{1} << nrTtBits) * sizeof(Slot) : 0;
 }
 
 // Fills the index tables used to pack a move into 20 bits and back.

@@ -46,11 +46,13 @@ void ReleaseTranspositionTable();
 // Fills the square, move-flags and promotion index tables of move packing.
 void BuildMovePacking();
 
-// The address of the first slot and the mask of the index bits, kept by
-// InitTranspositionTable and ReleaseTranspositionTable for PrefetchSlot
-// (0 and 0 without a table).
+// The address of the first slot, the mask of the index bits and the byte
+// distance from a first-level slot to its second-level slot (0 with one
+// level), kept by InitTranspositionTable and ReleaseTranspositionTable for
+// PrefetchSlot (all 0 without a table).
 extern uintptr_t prefetchBase;
 extern uint32_t prefetchMask;
+extern uintptr_t prefetchSecondLevel;
 
 // Asks the processor to fetch the first-level slot of `signature` into the
 // cache. MakeMove calls it as soon as the new position's signature is known,
@@ -70,12 +72,20 @@ inline void PrefetchAddress(uintptr_t address) {
 #endif
 }
 
-inline void PrefetchSlot(const board::HashKey& signature) {
+// The same from the signature's word 0, the only word the index uses. The
+// second-level slot is fetched too: a probe reads it whenever the first
+// holds another position, which is common once the table fills, and it lies
+// half a table away.
+inline void PrefetchSlotOf(uint32_t signatureWord0) {
   // A slot is 20 bytes and may straddle two cache lines.
-  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signature.word[0] & prefetchMask) * 20;
+  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 20;
   PrefetchAddress(slot);
   PrefetchAddress(slot + 19);
+  PrefetchAddress(slot + prefetchSecondLevel);
+  PrefetchAddress(slot + prefetchSecondLevel + 19);
 }
+
+inline void PrefetchSlot(const board::HashKey& signature) { PrefetchSlotOf(signature.word[0]); }
 
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
 bool ProbeTable(TableEntry& entry);

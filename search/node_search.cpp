@@ -263,7 +263,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
           FreeLine(child);
         }
       }
-      if (i > 0) list[0] = list[i];
+      if (i > 0) CopyMove(list[0], list[i]);
     }
   }
 

@@ -1,25 +1,55 @@
 #include "search/ordering.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "search/records.h"
 
 namespace search {
 
 namespace {
 
+static_assert(sizeof(board::Move) == 8, "a move is read and written as one 64-bit word");
+static_assert(offsetof(board::Move, from) == 0 && offsetof(board::Move, to) == 2 &&
+                  offsetof(board::Move, captured) == 4 && offsetof(board::Move, promotion) == 5,
+              "the order key takes the move's fields from their places in its word");
+
+// The bits of a move's word that hold its victim (bits 32-39) and promotion
+// piece (40-47): masked out of the word, they already stand where the key
+// wants them.
+inline uint64_t MoveWord(const board::Move& m) {
+  uint64_t word;
+  std::memcpy(&word, &m, sizeof word);
+  return word;
+}
+
+// The move is trivially copyable; writing its word also writes its padding.
+inline void StoreMoveWord(board::Move& m, uint64_t word) { std::memcpy(static_cast<void*>(&m), &word, sizeof word); }
+
 // The ordering as one number: a move comes before another exactly when its
 // key is larger. From the top: the recapture bit; promotion and victim codes
 // (left at 0 for a recapture, so that two recaptures are told apart by the
 // attacker only); the moving piece's code inverted, so the cheaper piece
 // ranks higher; the history counter. Sifting computes each move's key once
-// per comparison level instead of evaluating the rules pairwise.
-inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const uint16_t (*history)[board::SquareTableSize]) {
-  uint64_t key = m.to == recapture
-                     ? (uint64_t{1} << 48)
-                     : (static_cast<uint64_t>(m.promotion) << 40) | (static_cast<uint64_t>(m.captured) << 32);
-  key |= static_cast<uint64_t>(255 - board::cells[m.from]) << 16;
-  key |= history[m.from][m.to];
-  return key;
+// per comparison level instead of evaluating the rules pairwise. The key is
+// taken from the move's word with one load.
+inline uint64_t OrderKey(uint64_t word, board::Square recapture, const uint16_t* history) {
+  const uint32_t low = static_cast<uint32_t>(word);
+  const uint32_t from = low & 0xFFFFu;
+  const uint32_t to = low >> 16;
+  // Recaptures are common in the quiescence lists, so the choice is made by
+  // arithmetic rather than by a branch that would often be mispredicted.
+  const uint32_t recaptures = to == recapture;
+  const uint32_t high = ((static_cast<uint32_t>(word >> 32) & 0xFFFFu) & (recaptures - 1u)) | (recaptures << 16);
+  const uint32_t mover = (static_cast<uint32_t>(board::cells[from]) << 16) ^ 0xFF0000u;
+  return (static_cast<uint64_t>(high) << 32) | mover | history[from * board::SquareTableSize + to];
 }
+
+inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const uint16_t* history) {
+  return OrderKey(MoveWord(m), recapture, history);
+}
+
+inline const uint16_t* SideHistory() { return &HistoryTable[board::sideToMove][0][0]; }
 
 }  // namespace
 
@@ -28,7 +58,7 @@ inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const ui
 // then the cheaper moving piece, then history. Raw piece codes are compared;
 // all moves of one list belong to one side, so the colour bit never decides.
 bool MoveBefore(const board::Move& a, const board::Move& b) {
-  const auto* history = HistoryTable[board::sideToMove];
+  const uint16_t* history = SideHistory();
   return OrderKey(a, board::lastTo, history) > OrderKey(b, board::lastTo, history);
 }
 
@@ -43,27 +73,36 @@ namespace {
 template <bool FirstOnTop>
 void SiftDown(board::Move* list, int start, int end) {
   const board::Square recapture = board::lastTo;
-  const auto* history = HistoryTable[board::sideToMove];
+  const uint16_t* history = SideHistory();
   const auto precedes = [](uint64_t a, uint64_t b) { return FirstOnTop ? a > b : a < b; };
-  const board::Move x = list[start];
+  const uint64_t x = MoveWord(list[start]);
   const uint64_t xKey = OrderKey(x, recapture, history);
   int pos = start;
-  for (;;) {
-    int child = 2 * pos + 1;
-    if (child > end) break;
-    uint64_t childKey = OrderKey(list[child], recapture, history);
-    if (child < end) {
-      const uint64_t rightKey = OrderKey(list[child + 1], recapture, history);
-      if (precedes(rightKey, childKey)) {
-        ++child;
-        childKey = rightKey;
-      }
-    }
+  int child = 2 * pos + 1;
+  // Levels with two children: the right child is taken only when it strictly
+  // precedes the left, chosen by a select since either is as likely.
+  while (child < end) {
+    const uint64_t left = MoveWord(list[child]);
+    const uint64_t right = MoveWord(list[child + 1]);
+    const uint64_t leftKey = OrderKey(left, recapture, history);
+    const uint64_t rightKey = OrderKey(right, recapture, history);
+    const bool takeRight = precedes(rightKey, leftKey);
+    const uint64_t childKey = takeRight ? rightKey : leftKey;
+    const uint64_t childWord = takeRight ? right : left;
     if (!precedes(childKey, xKey)) break;
-    list[pos] = list[child];
-    pos = child;
+    StoreMoveWord(list[pos], childWord);
+    pos = child + takeRight;
+    child = 2 * pos + 1;
   }
-  list[pos] = x;
+  // A last level with only a left child.
+  if (child == end) {
+    const uint64_t left = MoveWord(list[child]);
+    if (precedes(OrderKey(left, recapture, history), xKey)) {
+      StoreMoveWord(list[pos], left);
+      pos = child;
+    }
+  }
+  StoreMoveWord(list[pos], x);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
         FreeLine(child);
       }
     }
-    if (i > 0) list[0] = list[i];
+    if (i > 0) CopyMove(list[0], list[i]);
   }
 
   board::ReleaseMoveList(list);

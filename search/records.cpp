@@ -49,7 +49,7 @@ PathMove* NewPathMove() {
   return record;
 }
 
-void FreeLine(PathMove* record) {
+void ReleaseRecords(PathMove* record) {
   // Iterative, the records behind first in effect: a long line must not cost
   // a deep recursion.
   while (record != nullptr) {

@@ -25,7 +25,11 @@ struct PathMove {
 PathMove* NewPathMove();
 
 // Releases a record and every record behind it, the ones behind first.
-void FreeLine(PathMove* record);
+// Most lines released in the search are empty, so that case costs no call.
+void ReleaseRecords(PathMove* record);
+inline void FreeLine(PathMove* record) {
+  if (record != nullptr) ReleaseRecords(record);
+}
 
 // Releases the line held by a slot and empties the slot.
 inline void ClearSlot(PathMove*& slot) {

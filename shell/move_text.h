@@ -1,7 +1,11 @@
 // The engine's seven-character move text.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "board/position.h"
+#include "shell/command_loop.h"
 
 namespace shell {
 
@@ -10,8 +14,70 @@ extern char pieceLetters[256];
 // "#" everywhere, a blank for the twelve piece codes.
 void fillPieceLetters();
 
-// Writes the 7-character text of a move of the current position into out
-// (8 bytes with the terminator). Called at nearly every search node: no printf.
-void formatMoveText(const board::Move& move, char out[8]);
+// The text of a castling move (the rare path of formatMoveText).
+void WriteCastlingText(const board::Move& move, char out[8]);
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a move text is assembled as a little-endian word");
+
+// The two characters of a square's text as one little-endian 16-bit word:
+// the file letter, then the rank digit ('?' for a rank that has no digit).
+constexpr uint16_t SquareText(unsigned square) {
+  const int rank = static_cast<int>(square >> 4) - 1;
+  const unsigned fileChar = 0x60 + (square & 15);
+  const unsigned rankChar = (rank >= 0 && rank <= 9) ? '0' + rank : '?';
+  return static_cast<uint16_t>(fileChar | (rankChar << 8));
+}
+
+// The text of every square below 256, computed by the compiler. A square
+// from 256 on has no rank digit; its text is that of (its file, rank 14),
+// entry 0xF0 + file.
+struct SquareTextTable {
+  uint16_t text[256];
+  constexpr SquareTextTable() : text() {
+    for (unsigned s = 0; s < 256; ++s) text[s] = SquareText(s);
+  }
+};
+inline constexpr SquareTextTable squareTexts;
+
+inline uint64_t SquareWord(board::Square square) {
+  const unsigned index = square < 256 ? square : (0xF0u | (square & 15u));
+  return squareTexts.text[index];
+}
+
+// Writes the seven-character text of `move` in the current position into out
+// (8 bytes with the terminator). The engine's own moves during its turn
+// (engineColor is the side to move and force mode is off) show captures with
+// "x" and castling as 0-0 / 0-0-0; every other move shows "-" and castling as
+// the king's move. The castling texts depend on engineColor rather than on
+// the mover, because outside the engine's turn the mover is the opponent.
+// Runs at nearly every search node (MakeMove writes the text of each new
+// move), hence inline and without printf: the eight bytes are built in one
+// word from the square-text table and stored at once.
+inline void formatMoveText(const board::Move& move, char out[8]) {
+  if (__builtin_expect((move.flags & (board::CastleKingSide | board::CastleQueenSide)) != 0, 0)) {
+    WriteCastlingText(move, out);
+    return;
+  }
+  // The from-square is read through a bound so a corrupt move cannot read
+  // past the board.
+  const board::PieceCode mover =
+      move.from < board::BoardCells ? board::cells[move.from] : board::BorderCode;
+  // Pawn or piece, and whose move it is, change from one call to the next,
+  // so both choices are made by arithmetic, not by branches.
+  const uint32_t letter = static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(mover | board::ColourBit)]);
+  const uint32_t pieceMask = ((mover >> 1) & 1u) - 1u;  // 0 for a pawn, all ones otherwise
+  const uint64_t piece = (letter & pieceMask) | (' ' & ~pieceMask);
+  const uint32_t takes = static_cast<uint32_t>(engineColor == board::sideToMove) &
+                         static_cast<uint32_t>(!forceMode) & static_cast<uint32_t>(move.captured != 0);
+  const uint64_t separator = '-' + takes * ('x' - '-');
+  const uint64_t promotion =
+      (move.flags & board::Promotion)
+          ? static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(move.promotion | board::ColourBit)])
+          : ' ';
+  const uint64_t text = piece | (SquareWord(move.from) << 8) | (separator << 24) | (SquareWord(move.to) << 32) |
+                        (promotion << 48);
+  // The top byte is 0: the terminator.
+  std::memcpy(out, &text, sizeof text);
+}
 
 }  // namespace shell

@@ -132,6 +132,39 @@ TEST_F(MoveTextTest, CorruptMoveStaysSevenCharacters) {
   EXPECT_EQ(Text(wild).size(), 7u);
 }
 
+// Every playing square is named by its file letter and rank digit, in both
+// square slots of the text; squares off the board (border ranks, values past
+// a byte) get '?' for a rank that has no digit.
+TEST_F(MoveTextTest, NamesEverySquare) {
+  shell::engineColor = Black;
+  board::sideToMove = White;
+  board::cells[Sq("a1")] = WN;
+  for (int file = 1; file <= 8; ++file) {
+    for (int rank = 1; rank <= 8; ++rank) {
+      const std::string name{static_cast<char>('a' + file - 1), static_cast<char>('0' + rank)};
+      board::Move m;
+      m.from = Sq("a1");
+      m.to = board::MakeSquare(file, rank);
+      EXPECT_EQ(Text(m), " a1-" + name + " ") << name;
+      m.from = m.to;
+      m.to = Sq("a1");
+      board::cells[m.from] = WN;
+      EXPECT_EQ(Text(m).substr(1, 2), name) << name;
+    }
+  }
+  const struct {
+    board::Square square;
+    const char* text;
+  } offBoard[] = {{0, "`?"}, {9, "i?"}, {16 * 10 + 3, "c9"}, {16 * 11 + 1, "a?"}, {255, "o?"},
+                  {256 + 4, "d?"}, {0xABCD, "m?"}};
+  for (const auto& c : offBoard) {
+    board::Move m;
+    m.from = Sq("a1");
+    m.to = c.square;
+    EXPECT_EQ(Text(m).substr(4, 2), c.text) << c.square;
+  }
+}
+
 // A piece code that is no real piece (an empty from-square) shows "#".
 TEST_F(MoveTextTest, NonPieceShowsHash) {
   shell::engineColor = Black;
