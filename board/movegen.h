@@ -3,38 +3,43 @@
 // evasions (checker captures, blocks, king moves).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "board/attacks.h"
+#include "board/move_lists.h"
 #include "board/piece_tests.h"
 #include "board/position.h"
 
 namespace board {
 
-// The local buffer every generator fills before handing out a move list.
-// Add never writes past the buffer: at capacity further moves are dropped.
-struct MoveBuffer {
-  uint8_t count = 0;
-  Move moves[MoveCapacity];
+// A move record as one 64-bit word in the record's memory layout (the byte
+// after the flags is padding and is written as 0), so that a generator stores
+// a move with a single write instead of one per field.
+static_assert(sizeof(Move) == 8 && offsetof(Move, to) == 2 && offsetof(Move, captured) == 4 &&
+                  offsetof(Move, promotion) == 5 && offsetof(Move, flags) == 6,
+              "the packed move word follows the record's layout");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the packed move word is little-endian");
+inline uint64_t PackMove(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
+  return uint64_t{from} | uint64_t{to} << 16 | uint64_t{captured} << 32 | uint64_t{promotion} << 40 |
+         uint64_t{flags} << 48;
+}
 
-  void Add(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
-    // One whole-record store: field by field, each byte store could alias
-    // the count and force it to be reloaded.
-    if (count < MoveCapacity) moves[count++] = Move{from, to, captured, promotion, flags};
-  }
-};
-
-// Appends moves through a local write position, so that the position stays
-// in a register across the stores of a generation (a store of a move record
-// could otherwise alias the buffer's count and force it to be reloaded).
-// Like MoveBuffer::Add it drops moves once the buffer is full.
+// Appends moves to a generation's room of MoveCapacity records through a
+// write position held in a register; it never writes past the room: once
+// the room is full, further moves are dropped.
 struct MoveWriter {
   Move* next;
   Move* const end;
 
-  explicit MoveWriter(MoveBuffer& out) : next(out.moves + out.count), end(out.moves + MoveCapacity) {}
+  explicit MoveWriter(Move* room) : next(room), end(room + MoveCapacity) {}
   void Add(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
-    if (next < end) *next++ = Move{from, to, captured, promotion, flags};
+    if (next < end) {
+      const uint64_t word = PackMove(from, to, captured, promotion, flags);
+      std::memcpy(static_cast<void*>(next), &word, sizeof word);
+      ++next;
+    }
   }
   void Promotions(Square from, Square to, PieceCode captured, uint8_t colour) {
     const uint8_t flags = captured != Empty ? Promotion | Capture : Promotion;
@@ -43,31 +48,64 @@ struct MoveWriter {
     Add(from, to, captured, static_cast<PieceCode>(Rook | colour), flags);
     Add(from, to, captured, static_cast<PieceCode>(Bishop | colour), flags);
   }
-  void Finish(MoveBuffer& out) { out.count = static_cast<uint8_t>(next - out.moves); }
 };
 
-// The captures of the side to move's pawn on s (colour c, pinned along pin),
-// towards the h-file first: en passant onto `ep` when the taken pawn is in
-// place and the king's rank stays closed, else a capture of an enemy piece,
-// as four promotions from the promotion rank. `steps` and `targets` are the
-// colour's pawnCaptureSteps and pawnCaptureTargets. Shared by both generators
-// and inlined into their piece loops.
-__attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, Square s, uint8_t c, int16_t pin,
-                                                           bool promotes, const int16_t* steps,
-                                                           const Square (*targets)[2], Square ep) {
+// The knight and king steps in the order of the step tables, as constants the
+// unrolled loops of the generators can fold into their addressing; every
+// step from a playing square lands on a cell of the grid, a border cell when
+// it leaves the board.
+constexpr int16_t knightStepOrder[8] = {33, 31, -31, -33, 18, -14, 14, -18};
+constexpr int16_t kingStepOrder[8] = {16, -16, 1, -1, 17, 15, -15, -17};
+
+// True when `code`, known not to be empty, is a piece of colour `o`: the
+// border code has its own bit, so one mask test sorts out own pieces and
+// border cells alike.
+inline bool IsOccupiedBy(PieceCode code, uint8_t o) { return (code & (BorderCode | ColourBit)) == o; }
+
+// What every pawn of one generation shares, read once per generation
+// instead of once per pawn: the colour, the rank it promotes from and the
+// one it double-pushes from, its forward and capture steps (towards the
+// h-file first), and the en-passant square.
+struct PawnContext {
+  uint8_t c;
+  uint8_t o;
+  int promotionRank;
+  int startRank;
+  int16_t forward;
+  int16_t captureSteps[2];
+  Square ep;
+
+  PawnContext()
+      : c(sideToMove),
+        o(static_cast<uint8_t>(1 - sideToMove)),
+        promotionRank(sideToMove == White ? 7 : 2),
+        startRank(sideToMove == White ? 2 : 7),
+        forward(sideToMove == White ? 16 : -16),
+        captureSteps{pawnCaptureSteps[sideToMove][0], pawnCaptureSteps[sideToMove][1]},
+        ep(epSquare[ply]) {}
+};
+
+// The captures of the side to move's pawn on s (pinned along pin), towards
+// the h-file first: en passant onto the en-passant square when the taken
+// pawn is in place and the king's rank stays closed, else a capture of an
+// enemy piece, as four promotions from the promotion rank. A capture step
+// from the last rank lands on a border cell, which is neither empty nor an
+// enemy. Shared by both generators and inlined into their piece loops.
+__attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, const PawnContext& pc, Square s,
+                                                           int16_t pin, bool promotes) {
   for (int k = 0; k < 2; ++k) {
-    if (!PinAllows(pin, steps[k])) continue;
-    const Square t = targets[s][k];
-    if (t == 0) continue;
-    if (t == ep) {
+    const int16_t step = pc.captureSteps[k];
+    if (!PinAllows(pin, step)) continue;
+    const Square t = static_cast<Square>(s + step);
+    if (t == pc.ep) {
       if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
-        out.Add(s, t, static_cast<PieceCode>(Pawn | (1 - c)), 0, EnPassant | Capture);
+        out.Add(s, t, static_cast<PieceCode>(Pawn | pc.o), 0, EnPassant | Capture);
       }
     } else {
       const PieceCode here = cells[t];
-      if (IsEnemyOf(here, c)) {
+      if (here != Empty && IsOccupiedBy(here, pc.o)) {
         if (promotes) {
-          out.Promotions(s, t, here, c);
+          out.Promotions(s, t, here, pc.c);
         } else {
           out.Add(s, t, here, 0, Capture);
         }
@@ -83,16 +121,34 @@ __attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, Squa
 void GenerateMoves(Move*& list, uint8_t& count);
 
 // Sub-generators shared with the capture generator; each appends to `out`.
-void GenerateKingMoves(MoveBuffer& out, Square k);
-void GeneratePawnMoves(MoveBuffer& out, Square s);
-void GenerateCheckerCaptures(MoveBuffer& out, const CheckRecord& checker);
-void GenerateBlocks(MoveBuffer& out, const CheckRecord& checker);
+void GenerateKingMoves(MoveWriter& out, Square k);
+void GeneratePawnMoves(MoveWriter& out, Square s);
+void GenerateCheckerCaptures(MoveWriter& out, const CheckRecord& checker);
+void GenerateBlocks(MoveWriter& out, const CheckRecord& checker);
 
 // Every evasion when the side to move is in check (check information
 // current), in generation order; shared by GenerateMoves and GenerateCaptures.
-void GenerateEvasions(MoveBuffer& out);
+void GenerateEvasions(MoveWriter& out);
 
-// Hands the buffer out as a move list (see GenerateMoves) and counts it.
-void HandOutMoves(const MoveBuffer& buffer, Move*& list, uint8_t& count);
+// Runs fill(writer) on a generation's room and hands the moves out as a move
+// list (see GenerateMoves), counting the call and its moves. The room is a
+// released block waiting for reuse when there is one, so that the list needs
+// no copy; otherwise `scratch`, copied into a new block. Not re-entered: fill
+// never starts another generation.
+template <typename Fill>
+inline void GenerateList(Move*& list, uint8_t& count, Move (&scratch)[MoveCapacity], Fill&& fill) {
+  Move* const block = TakeWaitingMoveBlock();
+  Move* const room = block != nullptr ? block : scratch;
+  MoveWriter out(room);
+  fill(out);
+  count = static_cast<uint8_t>(out.next - room);
+  ++generationCalls;
+  generatedMoveTotal += count;
+  if (count == 0) {
+    if (block != nullptr) ReturnMoveBlock(block);
+    return;
+  }
+  list = block != nullptr ? HandOutMoveBlock(block, count) : AllocateMoveList(scratch, count);
+}
 
 }  // namespace board

@@ -227,10 +227,30 @@ TEST_F(BoardTest, LargeMoveCountsStayInsideTheBuffer) {
   std::set<std::string> distinct;
   for (const Move& m : moves) distinct.insert(devtools::CoordinateText(m));
   EXPECT_EQ(distinct.size(), moves.size());
-  // At capacity the buffer drops further moves instead of writing past.
-  MoveBuffer buffer;
-  for (int i = 0; i < MoveCapacity + 10; ++i) buffer.Add(33, 34, 0, 0, 0);
-  EXPECT_EQ(buffer.count, MoveCapacity);
+  // At capacity the writer drops further moves instead of writing past.
+  Move room[MoveCapacity + 1];
+  room[MoveCapacity] = Move{1, 2, 3, 4, 5};
+  MoveWriter writer(room);
+  for (int i = 0; i < MoveCapacity + 10; ++i) writer.Add(33, 34, 0, 0, 0);
+  EXPECT_EQ(writer.next - room, MoveCapacity);
+  EXPECT_TRUE(SameMove(room[MoveCapacity - 1], Move{33, 34, 0, 0, 0}));
+  EXPECT_TRUE(SameMove(room[MoveCapacity], Move{1, 2, 3, 4, 5}));
 }
 
 }  // namespace
+
+namespace boardtest {
+namespace {
+
+// The generators step with constant copies of the knight and king steps; they
+// must list the directions in the order of the step tables.
+TEST(GeneratorSteps, TheConstantStepsFollowTheStepTables) {
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(board::knightStepOrder[i], board::knightSteps[i]) << i;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(board::kingStepOrder[i], board::orthogonalSteps[i]) << i;
+    EXPECT_EQ(board::kingStepOrder[4 + i], board::diagonalSteps[i]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace boardtest
