@@ -52,12 +52,12 @@ inline void SliderCaptures(MoveWriter& out, Square s, PieceCode code, int16_t pi
 
 // The captures of an unpinned knight on s in the order of the knight steps;
 // a step off the board lands on a border cell.
-inline void KnightCaptures(MoveWriter& out, Square s, uint8_t o) {
+inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
 #pragma GCC unroll 8
   for (int16_t step : knightStepOrder) {
     const Square t = static_cast<Square>(s + step);
     const PieceCode here = cells[t];
-    if (here != Empty && IsOccupiedBy(here, o)) out.Add(s, t, here, 0, Capture);
+    if (enemy[here]) out.Add(s, t, here, 0, Capture);
   }
 }
 
@@ -65,11 +65,11 @@ inline void KnightCaptures(MoveWriter& out, Square s, uint8_t o) {
 // king's square then, so the attack tests give the same answers with the
 // king left standing. The eight neighbours in the order of the step tables,
 // orthogonal first; one off the board holds the border code, never an enemy.
-inline void KingCaptures(MoveWriter& out, Square s, uint8_t o) {
+inline void KingCaptures(MoveWriter& out, Square s, uint8_t o, const bool* enemy) {
   for (int16_t step : kingStepOrder) {
     const Square t = static_cast<Square>(s + step);
     const PieceCode here = cells[t];
-    if (here != Empty && IsOccupiedBy(here, o) && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
+    if (enemy[here] && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
   }
 }
 
@@ -91,6 +91,7 @@ void GenerateUncheckedCaptures(MoveWriter& out) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const PawnContext pawns;
+  const bool* const enemy = pawns.enemy;
   const PieceEntry* const entries = pieceList[c];
   const int pieces = pieceCount[c];
   for (int i = 0; i < pieces; ++i) {
@@ -100,9 +101,9 @@ void GenerateUncheckedCaptures(MoveWriter& out) {
     if (kind == Pawn) {
       PawnCaptures(out, pawns, s);
     } else if (kind == Knight) {
-      if (pinDirection[s] == 0) KnightCaptures(out, s, o);
+      if (pinDirection[s] == 0) KnightCaptures(out, s, enemy);
     } else if (kind == King) {
-      KingCaptures(out, s, o);
+      KingCaptures(out, s, o, enemy);
     } else {
       SliderCaptures(out, s, code, pinDirection[s], o);
     }

@@ -62,6 +62,26 @@ constexpr int16_t kingStepOrder[8] = {16, -16, 1, -1, 17, 15, -15, -17};
 // border cells alike.
 inline bool IsOccupiedBy(PieceCode code, uint8_t o) { return (code & (BorderCode | ColourBit)) == o; }
 
+// For each colour and piece code, whether the code is a piece of that colour
+// (empty and border cells are not): one load answers what takes three tests
+// of the code, so that only the answer is branched on.
+struct PieceColourTable {
+  bool of[2][256];
+};
+constexpr PieceColourTable MakePieceColourTable() {
+  PieceColourTable table{};
+  for (int code = 0; code < 256; ++code) {
+    const bool piece = (code & KindBits) != 0 && (code & BorderCode) == 0;
+    table.of[Black][code] = piece && (code & ColourBit) == Black;
+    table.of[White][code] = piece && (code & ColourBit) == White;
+  }
+  return table;
+}
+inline constexpr PieceColourTable pieceColourTable = MakePieceColourTable();
+
+// The row of the table for colour o, read once per generation.
+inline const bool* PiecesOf(uint8_t o) { return pieceColourTable.of[o]; }
+
 // What every pawn of one generation shares, read once per generation
 // instead of once per pawn: the colour, the rank it promotes from and the
 // one it double-pushes from, its forward and capture steps (towards the
@@ -74,6 +94,7 @@ struct PawnContext {
   int16_t forward;
   int16_t captureSteps[2];
   Square ep;
+  const bool* enemy;  // PiecesOf(o)
 
   PawnContext()
       : c(sideToMove),
@@ -82,7 +103,8 @@ struct PawnContext {
         startRank(sideToMove == White ? 2 : 7),
         forward(sideToMove == White ? 16 : -16),
         captureSteps{pawnCaptureSteps[sideToMove][0], pawnCaptureSteps[sideToMove][1]},
-        ep(epSquare[ply]) {}
+        ep(epSquare[ply]),
+        enemy(PiecesOf(o)) {}
 };
 
 // The captures of the side to move's pawn on s (pinned along pin), towards
@@ -103,7 +125,7 @@ __attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, cons
       }
     } else {
       const PieceCode here = cells[t];
-      if (here != Empty && IsOccupiedBy(here, pc.o)) {
+      if (pc.enemy[here]) {
         if (promotes) {
           out.Promotions(s, t, here, pc.c);
         } else {
