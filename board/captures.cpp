@@ -12,11 +12,14 @@ namespace {
 // empty cells are skipped on the board itself, and the first occupied cell
 // is taken when it holds a piece of o (a step off the board lands on a
 // border cell, which ends the walk like an own piece).
+inline void CaptureOn(MoveWriter& out, Square s, Square t, uint8_t o) {
+  const PieceCode here = cells[t];
+  if (IsOccupiedBy(here, o)) out.Add(s, t, here, 0, Capture);
+}
 inline void CaptureAlong(MoveWriter& out, Square s, int step, uint8_t o) {
   int t = s + step;
   while (cells[t] == Empty) t += step;
-  const PieceCode here = cells[t];
-  if (IsOccupiedBy(here, o)) out.Add(s, static_cast<Square>(t), here, 0, Capture);
+  CaptureOn(out, s, static_cast<Square>(t), o);
 }
 
 // The captures of a bishop, rook or queen on s: diagonal directions first
@@ -33,8 +36,8 @@ inline void SliderCaptures(MoveWriter& out, Square s, PieceCode code, int16_t pi
     if (code & StraightMovers) {
       CaptureAlong(out, s, 16, o);
       CaptureAlong(out, s, -16, o);
-      CaptureAlong(out, s, 1, o);
-      CaptureAlong(out, s, -1, o);
+      CaptureOn(out, s, FirstOccupiedEast(s), o);
+      CaptureOn(out, s, FirstOccupiedWest(s), o);
     }
     return;
   }

@@ -82,6 +82,22 @@ inline constexpr PieceColourTable pieceColourTable = MakePieceColourTable();
 // The row of the table for colour o, read once per generation.
 inline const bool* PiecesOf(uint8_t o) { return pieceColourTable.of[o]; }
 
+// The first cell east (step 1) or west (step -1) of the playing square s
+// that is not empty, found with one 8-byte load instead of a walk: the eight
+// cells beside s on its row always reach a border column, so the word is
+// never 0. Cell s + 1 is the lowest byte of the eastward word, cell s - 1
+// the highest of the westward one.
+inline Square FirstOccupiedEast(Square s) {
+  uint64_t row;
+  std::memcpy(&row, cells + s + 1, sizeof row);
+  return static_cast<Square>(s + 1 + (__builtin_ctzll(row) >> 3));
+}
+inline Square FirstOccupiedWest(Square s) {
+  uint64_t row;
+  std::memcpy(&row, cells + s - 8, sizeof row);
+  return static_cast<Square>(s - 1 - (__builtin_clzll(row) >> 3));
+}
+
 // What every pawn of one generation shares, read once per generation
 // instead of once per pawn: the colour, the rank it promotes from and the
 // one it double-pushes from, its forward and capture steps (towards the
