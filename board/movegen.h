@@ -131,6 +131,11 @@ struct PawnContext {
 // enemy. Shared by both generators and inlined into their piece loops.
 __attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, const PawnContext& pc, Square s,
                                                            int16_t pin, bool promotes) {
+  // Most pawns have nothing to take: one test of both squares, without a
+  // branch per square, lets them leave at once.
+  const Square a = static_cast<Square>(s + pc.captureSteps[0]);
+  const Square b = static_cast<Square>(s + pc.captureSteps[1]);
+  if (!(pc.enemy[cells[a]] | pc.enemy[cells[b]] | (a == pc.ep) | (b == pc.ep))) return;
   for (int k = 0; k < 2; ++k) {
     const int16_t step = pc.captureSteps[k];
     if (!PinAllows(pin, step)) continue;
