@@ -53,20 +53,11 @@ inline void SliderCaptures(MoveWriter& out, Square s, PieceCode code, int16_t pi
   }
 }
 
-// True when one of the eight cells s + steps[i] holds a piece of the table
-// row `pieces`, found without a branch per cell: most knights and kings have
-// nothing to take, and leave after this one test.
-inline bool AnyPieceAmong(Square s, const int16_t (&steps)[8], const bool* pieces) {
-  bool any = false;
-#pragma GCC unroll 8
-  for (int16_t step : steps) any |= pieces[cells[s + step]];
-  return any;
-}
-
 // The captures of an unpinned knight on s in the order of the knight steps;
 // a step off the board lands on a border cell.
 inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
-  if (!AnyPieceAmong(s, knightStepOrder, enemy)) return;
+  // Most knights and kings have nothing to take and leave after this test.
+  if (!AnyStepLandsIn(s, knightStepOrder, enemy)) return;
 #pragma GCC unroll 8
   for (int16_t step : knightStepOrder) {
     const Square t = static_cast<Square>(s + step);
@@ -80,7 +71,7 @@ inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
 // king left standing. The eight neighbours in the order of the step tables,
 // orthogonal first; one off the board holds the border code, never an enemy.
 inline void KingCaptures(MoveWriter& out, Square s, uint8_t o, const bool* enemy) {
-  if (!AnyPieceAmong(s, kingStepOrder, enemy)) return;
+  if (!AnyStepLandsIn(s, kingStepOrder, enemy)) return;
   for (int16_t step : kingStepOrder) {
     const Square t = static_cast<Square>(s + step);
     const PieceCode here = cells[t];

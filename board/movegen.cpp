@@ -178,24 +178,33 @@ void GenerateKingMoves(MoveWriter& out, Square k) {
   const int16_t e1 = checkers[1].step;
   if (!IsPlayingSquare(k)) return;
   // The eight neighbours, orthogonal first; one off the board holds the
-  // border code, which is neither empty nor an enemy.
-  for (int16_t step : kingStepOrder) {
-    const Square t = static_cast<Square>(k + step);
-    const PieceCode here = cells[t];
-    if (here == Empty) {
-      if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-      if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
-    } else if (IsOccupiedBy(here, o)) {
-      if (-step == e0 || -step == e1) continue;
-      if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
+  // border code, which is neither empty nor an enemy. A king out of check
+  // hemmed in by its own pieces and the edge, as in most opening positions,
+  // is seen so with one branch-free test of all eight.
+  if (checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o))) {
+    for (int16_t step : kingStepOrder) {
+      const Square t = static_cast<Square>(k + step);
+      const PieceCode here = cells[t];
+      if (here == Empty) {
+        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
+        if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
+      } else if (IsOccupiedBy(here, o)) {
+        if (-step == e0 || -step == e1) continue;
+        if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
+      }
     }
   }
   // Castling needs a right of the side to move, which most positions of a
-  // search no longer hold; CastlingAllowed tests it again with the rest.
+  // search no longer hold, and empty squares between king and rook;
+  // CastlingAllowed tests both again with the rest.
   const uint8_t rights = c == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
   if (checkCount == 0 && (castlingRights[ply] & rights) != 0) {
-    if (CastlingAllowed(true)) out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
-    if (CastlingAllowed(false)) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+    if (cells[k + 1] == Empty && cells[k + 2] == Empty && CastlingAllowed(true)) {
+      out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
+    }
+    if (cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty && CastlingAllowed(false)) {
+      out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+    }
   }
 }
 

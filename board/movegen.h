@@ -65,8 +65,11 @@ inline bool IsOccupiedBy(PieceCode code, uint8_t o) { return (code & (BorderCode
 // For each colour and piece code, whether the code is a piece of that colour
 // (empty and border cells are not): one load answers what takes three tests
 // of the code, so that only the answer is branched on.
+// The second half answers "empty, or a piece of that colour": the cells a
+// piece of the other colour may step onto.
 struct PieceColourTable {
   bool of[2][256];
+  bool emptyOr[2][256];
 };
 constexpr PieceColourTable MakePieceColourTable() {
   PieceColourTable table{};
@@ -74,13 +77,25 @@ constexpr PieceColourTable MakePieceColourTable() {
     const bool piece = (code & KindBits) != 0 && (code & BorderCode) == 0;
     table.of[Black][code] = piece && (code & ColourBit) == Black;
     table.of[White][code] = piece && (code & ColourBit) == White;
+    table.emptyOr[Black][code] = code == Empty || table.of[Black][code];
+    table.emptyOr[White][code] = code == Empty || table.of[White][code];
   }
   return table;
 }
 inline constexpr PieceColourTable pieceColourTable = MakePieceColourTable();
 
-// The row of the table for colour o, read once per generation.
+// The rows of the table for colour o, read once per generation.
 inline const bool* PiecesOf(uint8_t o) { return pieceColourTable.of[o]; }
+inline const bool* EmptyOrPiecesOf(uint8_t o) { return pieceColourTable.emptyOr[o]; }
+
+// True when one of the eight cells s + steps[i] answers true in the table
+// row `row`, found without a branch per cell.
+inline bool AnyStepLandsIn(Square s, const int16_t (&steps)[8], const bool* row) {
+  bool any = false;
+#pragma GCC unroll 8
+  for (int16_t step : steps) any |= row[cells[s + step]];
+  return any;
+}
 
 // The first cell east (step 1) or west (step -1) of the playing square s
 // that is not empty, found with one 8-byte load instead of a walk: the eight
