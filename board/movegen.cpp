@@ -214,14 +214,6 @@ void GeneratePawnMoves(MoveWriter& out, Square s) { PawnMoves(out, PawnContext()
 
 namespace {
 
-// The first cell from q along `step` that is not empty: a piece, or the
-// border cell just past the board's edge, whose code has no kind bit.
-inline Square FirstOccupiedAlong(Square q, int step) {
-  int t = q + step;
-  while (cells[t] == Empty) t += step;
-  return static_cast<Square>(t);
-}
-
 // Moves of the side to move's pieces that reach q in one move, pawns
 // excepted: a knight of c with no pin, then the first piece along each
 // diagonal and orthogonal direction when it is a slider of c whose pin lies
@@ -229,16 +221,25 @@ inline Square FirstOccupiedAlong(Square q, int step) {
 // Each move takes `victim` with `flags`.
 inline void ArrivalsOnSquare(MoveWriter& out, Square q, uint8_t c, int16_t skip, PieceCode victim, uint8_t flags) {
   const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
-  for (int16_t step : knightStepOrder) {
-    const Square n = static_cast<Square>(q + step);
-    if (cells[n] == ownKnight && pinDirection[n] == 0) out.Add(n, q, victim, 0, flags);
+  // Seldom does a knight stand on one of the eight squares: one test of all
+  // eight without a branch per square comes first.
+  bool anyKnight = false;
+#pragma GCC unroll 8
+  for (int16_t step : knightStepOrder) anyKnight |= cells[q + step] == ownKnight;
+  if (anyKnight) {
+    for (int16_t step : knightStepOrder) {
+      const Square n = static_cast<Square>(q + step);
+      if (cells[n] == ownKnight && pinDirection[n] == 0) out.Add(n, q, victim, 0, flags);
+    }
   }
-  for (int16_t step : diagonalSteps) {
+#pragma GCC unroll 4
+  for (int16_t step : diagonalStepOrder) {
     if (step == skip) continue;
     const Square p = FirstOccupiedAlong(q, step);
     if (IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);
   }
-  for (int16_t step : orthogonalSteps) {
+#pragma GCC unroll 4
+  for (int16_t step : orthogonalStepOrder) {
     if (step == skip) continue;
     const Square p = FirstOccupiedAlong(q, step);
     if (IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);

@@ -56,6 +56,8 @@ struct MoveWriter {
 // it leaves the board.
 constexpr int16_t knightStepOrder[8] = {33, 31, -31, -33, 18, -14, 14, -18};
 constexpr int16_t kingStepOrder[8] = {16, -16, 1, -1, 17, 15, -15, -17};
+constexpr int16_t diagonalStepOrder[4] = {17, 15, -15, -17};
+constexpr int16_t orthogonalStepOrder[4] = {16, -16, 1, -1};
 
 // True when `code`, known not to be empty, is a piece of colour `o`: the
 // border code has its own bit, so one mask test sorts out own pieces and
@@ -111,6 +113,17 @@ inline Square FirstOccupiedWest(Square s) {
   uint64_t row;
   std::memcpy(&row, cells + s - 8, sizeof row);
   return static_cast<Square>(s - 1 - (__builtin_clzll(row) >> 3));
+}
+
+// The first cell from the playing square q along `step` that is not empty:
+// a piece, or the border cell just past the board's edge, whose code has no
+// kind bit. Along a rank (a constant step of 1 or -1) one load finds it.
+inline Square FirstOccupiedAlong(Square q, int step) {
+  if (step == 1) return FirstOccupiedEast(q);
+  if (step == -1) return FirstOccupiedWest(q);
+  int t = q + step;
+  while (cells[t] == Empty) t += step;
+  return static_cast<Square>(t);
 }
 
 // What every pawn of one generation shares, read once per generation
