@@ -9,8 +9,6 @@
 
 namespace board {
 
-namespace {
-
 // Released move lists are kept for the next request instead of going back to
 // the heap: the search hands out and releases a list at nearly every node,
 // and a list never outlives the node that asked for it, so a handful of
@@ -19,35 +17,8 @@ namespace {
 // pointers outside the blocks, so that a block can be marked unreadable as a
 // whole while it waits (and a leak checker still sees it as reachable). A
 // block released while the stack is full goes back to the heap.
-constexpr size_t MoveBlockBytes = sizeof(Move) * MoveBlockCapacity;
-constexpr int MaxWaitingBlocks = 2 * PathCapacity;
 Move* waitingBlocks[MaxWaitingBlocks];
-int waitingCount = 0;
-
-// Only the first `count` entries of a handed-out block belong to the caller;
-// in a sanitizer build the rest is marked unreadable, so that a read past
-// the list is still caught.
-inline Move* CountHandedOut(Move* block, uint8_t count) {
-  VORDANE_POISON(block + count, MoveBlockBytes - sizeof(Move) * count);
-  ++allocatedMoveLists;
-  return block;
-}
-
-}  // namespace
-
-Move* TakeWaitingMoveBlock() {
-  if (waitingCount == 0) return nullptr;
-  Move* block = waitingBlocks[--waitingCount];
-  VORDANE_UNPOISON(block, MoveBlockBytes);
-  return block;
-}
-
-Move* HandOutMoveBlock(Move* block, uint8_t count) { return CountHandedOut(block, count); }
-
-void ReturnMoveBlock(Move* block) {
-  VORDANE_POISON(block, MoveBlockBytes);
-  waitingBlocks[waitingCount++] = block;
-}
+int waitingBlockCount = 0;
 
 // Hands out a block holding a copy of the `count` moves; in a sanitizer
 // build every block is marked unreadable while it waits for reuse, so that
@@ -63,7 +34,7 @@ Move* AllocateMoveList(const Move* moves, uint8_t count) {
     }
   }
   std::memcpy(list, moves, sizeof(Move) * count);
-  return CountHandedOut(list, count);
+  return HandOutMoveBlock(list, count);
 }
 
 // Keeps the block for the next request (or returns it to the heap when
@@ -72,9 +43,9 @@ Move* AllocateMoveList(const Move* moves, uint8_t count) {
 void ReleaseMoveList(Move* list) {
   --allocatedMoveLists;
   if (list == nullptr) return;  // like releasing a null pointer to the heap
-  if (waitingCount < MaxWaitingBlocks) {
+  if (waitingBlockCount < MaxWaitingBlocks) {
     VORDANE_POISON(list, MoveBlockBytes);
-    waitingBlocks[waitingCount++] = list;
+    waitingBlocks[waitingBlockCount++] = list;
   } else {
     VORDANE_UNPOISON(list, MoveBlockBytes);
     std::free(list);

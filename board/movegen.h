@@ -212,14 +212,15 @@ inline void GenerateList(Move*& list, uint8_t& count, Move (&scratch)[MoveCapaci
   Move* const room = block != nullptr ? block : scratch;
   MoveWriter out(room);
   fill(out);
-  count = static_cast<uint8_t>(out.next - room);
+  const uint8_t n = static_cast<uint8_t>(out.next - room);
+  count = n;
   ++generationCalls;
-  generatedMoveTotal += count;
-  if (count == 0) {
+  generatedMoveTotal += n;
+  if (n == 0) {
     if (block != nullptr) ReturnMoveBlock(block);
     return;
   }
-  list = block != nullptr ? HandOutMoveBlock(block, count) : AllocateMoveList(scratch, count);
+  list = block != nullptr ? HandOutMoveBlock(block, n) : AllocateMoveList(scratch, n);
 }
 
 }  // namespace board
