@@ -103,15 +103,16 @@ void GenerateUncheckedCaptures(MoveWriter& out) {
   for (int i = 0; i < pieces; ++i) {
     const Square s = entries[i].square;
     const PieceCode code = entries[i].code;
-    const PieceCode kind = KindOf(code);
-    if (kind == Pawn) {
+    // The kind bits tested in the order that decides a code's kind (see
+    // KindOf): pawn, knight, the sliders, then the king.
+    if (code & Pawn) {
       PawnCaptures(out, pawns, s);
-    } else if (kind == Knight) {
+    } else if (code & Knight) {
       if (pinDirection[s] == 0) KnightCaptures(out, s, enemy);
-    } else if (kind == King) {
-      KingCaptures(out, s, o, enemy);
-    } else {
+    } else if (code & (DiagonalMovers | StraightMovers)) {
       SliderCaptures(out, s, code, pinDirection[s], o);
+    } else if (code & King) {
+      KingCaptures(out, s, o, enemy);
     }
   }
 }

@@ -111,15 +111,16 @@ void GenerateUnchecked(MoveWriter& out) {
   for (int i = 0; i < pieces; ++i) {
     const Square s = entries[i].square;
     const PieceCode code = entries[i].code;
-    const PieceCode kind = KindOf(code);
-    if (kind == Pawn) {
+    // The kind bits tested in the order that decides a code's kind (see
+    // KindOf): pawn, knight, the sliders, then the king.
+    if (code & Pawn) {
       PawnMoves(out, pawns, s);
-    } else if (kind == Knight) {
+    } else if (code & Knight) {
       if (pinDirection[s] == 0) KnightMoves(out, s, o);
-    } else if (kind == King) {
-      GenerateKingMoves(out, s);
-    } else {
+    } else if (code & (DiagonalMovers | StraightMovers)) {
       SliderMoves(out, s, code, pinDirection[s], o);
+    } else if (code & King) {
+      GenerateKingMoves(out, s);
     }
   }
 }
