@@ -82,13 +82,12 @@ inline void KingCaptures(MoveWriter& out, Square s, uint8_t o, const bool* enemy
 // Promotion pushes, then captures towards the h-file first (promotions by
 // capture and en passant included) of the side to move's pawn on s.
 __attribute__((always_inline)) inline void PawnCaptures(MoveWriter& out, const PawnContext& pc, Square s) {
-  const int16_t pin = pinDirection[s];
   const bool promotes = RankOf(s) == pc.promotionRank;
-  if (promotes && PinAllows(pin, 16)) {
+  if (promotes && PinAllows(pinDirection[s], 16)) {
     const Square t1 = static_cast<Square>(s + pc.forward);
     if (cells[t1] == Empty) out.Promotions(s, t1, 0, pc.c);
   }
-  AddPawnCaptures(out, pc, s, pin, promotes);
+  AddPawnCaptures(out, pc, s, promotes);
 }
 
 // The captures and promotions of the side to move when it is not in check,

@@ -97,7 +97,7 @@ __attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const Pawn
       if (rank == pc.startRank && cells[t2] == Empty) out.Add(s, t2, 0, 0, DoublePush);
     }
   }
-  AddPawnCaptures(out, pc, s, pin, promotes);
+  AddPawnCaptures(out, pc, s, promotes);
 }
 
 // Every move of the pieces of the side to move when it is not in check, in

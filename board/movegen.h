@@ -151,19 +151,20 @@ struct PawnContext {
         enemy(PiecesOf(o)) {}
 };
 
-// The captures of the side to move's pawn on s (pinned along pin), towards
+// The captures of the side to move's pawn on s, towards
 // the h-file first: en passant onto the en-passant square when the taken
 // pawn is in place and the king's rank stays closed, else a capture of an
 // enemy piece, as four promotions from the promotion rank. A capture step
 // from the last rank lands on a border cell, which is neither empty nor an
 // enemy. Shared by both generators and inlined into their piece loops.
 __attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, const PawnContext& pc, Square s,
-                                                           int16_t pin, bool promotes) {
+                                                           bool promotes) {
   // Most pawns have nothing to take: one test of both squares, without a
   // branch per square, lets them leave at once.
   const Square a = static_cast<Square>(s + pc.captureSteps[0]);
   const Square b = static_cast<Square>(s + pc.captureSteps[1]);
   if (!(pc.enemy[cells[a]] | pc.enemy[cells[b]] | (a == pc.ep) | (b == pc.ep))) return;
+  const int16_t pin = pinDirection[s];
   for (int k = 0; k < 2; ++k) {
     const int16_t step = pc.captureSteps[k];
     if (!PinAllows(pin, step)) continue;
