@@ -1,5 +1,6 @@
 #include "board/captures.h"
 
+#include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
 #include "shell/io.h"

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
 #include "shell/io.h"
