@@ -101,6 +101,48 @@ __attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const Pawn
   AddPawnCaptures(out, pc, s, promotes);
 }
 
+// Legal king steps from k, orthogonal directions first, then castling. The
+// king stays on its square during the attack tests: a step away from a
+// checking slider along its line is attacked through the king's square and
+// a step towards it onto an empty square lies on the line, so both are
+// excluded by direction.
+__attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const int16_t e0 = checkers[0].step;
+  const int16_t e1 = checkers[1].step;
+  if (!IsPlayingSquare(k)) return;
+  // The eight neighbours, orthogonal first; one off the board holds the
+  // border code, which is neither empty nor an enemy. A king out of check
+  // hemmed in by its own pieces and the edge, as in most opening positions,
+  // is seen so with one branch-free test of all eight.
+  if (checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o))) {
+    for (int16_t step : kingStepOrder) {
+      const Square t = static_cast<Square>(k + step);
+      const PieceCode here = cells[t];
+      if (here == Empty) {
+        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
+        if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
+      } else if (IsOccupiedBy(here, o)) {
+        if (-step == e0 || -step == e1) continue;
+        if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
+      }
+    }
+  }
+  // Castling needs a right of the side to move, which most positions of a
+  // search no longer hold, and empty squares between king and rook;
+  // CastlingAllowed tests both again with the rest.
+  const uint8_t rights = c == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
+  if (checkCount == 0 && (castlingRights[ply] & rights) != 0) {
+    if (cells[k + 1] == Empty && cells[k + 2] == Empty && CastlingAllowed(true)) {
+      out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
+    }
+    if (cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty && CastlingAllowed(false)) {
+      out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+    }
+  }
+}
+
 // Every move of the pieces of the side to move when it is not in check, in
 // piece-list order.
 void GenerateUnchecked(MoveWriter& out) {
@@ -121,7 +163,7 @@ void GenerateUnchecked(MoveWriter& out) {
     } else if (code & (DiagonalMovers | StraightMovers)) {
       SliderMoves(out, s, code, pinDirection[s], o);
     } else if (code & King) {
-      GenerateKingMoves(out, s);
+      KingMoves(out, s);
     }
   }
 }
@@ -168,47 +210,9 @@ void GenerateEvasions(MoveWriter& out) {
   }
 }
 
-// Legal king steps from k, orthogonal directions first, then castling. The
-// king stays on its square during the attack tests: a step away from a
-// checking slider along its line is attacked through the king's square and
-// a step towards it onto an empty square lies on the line, so both are
-// excluded by direction.
-void GenerateKingMoves(MoveWriter& out, Square k) {
-  const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
-  const int16_t e0 = checkers[0].step;
-  const int16_t e1 = checkers[1].step;
-  if (!IsPlayingSquare(k)) return;
-  // The eight neighbours, orthogonal first; one off the board holds the
-  // border code, which is neither empty nor an enemy. A king out of check
-  // hemmed in by its own pieces and the edge, as in most opening positions,
-  // is seen so with one branch-free test of all eight.
-  if (checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o))) {
-    for (int16_t step : kingStepOrder) {
-      const Square t = static_cast<Square>(k + step);
-      const PieceCode here = cells[t];
-      if (here == Empty) {
-        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-        if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
-      } else if (IsOccupiedBy(here, o)) {
-        if (-step == e0 || -step == e1) continue;
-        if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
-      }
-    }
-  }
-  // Castling needs a right of the side to move, which most positions of a
-  // search no longer hold, and empty squares between king and rook;
-  // CastlingAllowed tests both again with the rest.
-  const uint8_t rights = c == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
-  if (checkCount == 0 && (castlingRights[ply] & rights) != 0) {
-    if (cells[k + 1] == Empty && cells[k + 2] == Empty && CastlingAllowed(true)) {
-      out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
-    }
-    if (cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty && CastlingAllowed(false)) {
-      out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
-    }
-  }
-}
+// Legal king steps from k, orthogonal directions first, then castling (see
+// KingMoves).
+void GenerateKingMoves(MoveWriter& out, Square k) { KingMoves(out, k); }
 
 // Pushes (promotions, single, double), then captures towards the h-file
 // first, en passant included, of the side to move's pawn on s.
