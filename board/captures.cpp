@@ -3,7 +3,6 @@
 #include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
-#include "shell/io.h"
 
 namespace board {
 
@@ -57,7 +56,7 @@ inline void SliderCaptures(MoveWriter& out, Square s, PieceCode code, int16_t pi
 // The captures of an unpinned knight on s in the order of the knight steps;
 // a step off the board lands on a border cell.
 inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
-  // Most knights and kings have nothing to take and leave after this test.
+  // Most knights have nothing to take and leave after this one test.
   if (!AnyStepLandsIn(s, knightStepOrder, enemy)) return;
 #pragma GCC unroll 8
   for (int16_t step : knightStepOrder) {
