@@ -1,78 +1,119 @@
 #include "board/captures.h"
 
+#include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
-#include "shell/io.h"
 
 namespace board {
 
 namespace {
 
-// The capture at the end of a slider's ray: empty squares are skipped, and
-// the first occupied square is taken when it holds an enemy piece.
-inline void CaptureAlongRay(MoveWriter& out, Square s, const Square* ray, uint8_t c) {
-  for (Square t = *ray; t != 0; t = *++ray) {
-    const PieceCode here = cells[t];
-    if (here == Empty) continue;
-    if ((here & ColourBit) != c) out.Add(s, t, here, 0, Capture);
+// The capture at the end of a slider's walk from s along one direction:
+// empty cells are skipped on the board itself, and the first occupied cell
+// is taken when it holds a piece of o (a step off the board lands on a
+// border cell, which ends the walk like an own piece).
+inline void CaptureOn(MoveWriter& out, Square s, Square t, uint8_t o) {
+  const PieceCode here = cells[t];
+  if (IsOccupiedBy(here, o)) out.Add(s, t, here, 0, Capture);
+}
+inline void CaptureAlong(MoveWriter& out, Square s, int step, uint8_t o) {
+  int t = s + step;
+  while (cells[t] == Empty) t += step;
+  CaptureOn(out, s, static_cast<Square>(t), o);
+}
+
+// The captures of a bishop, rook or queen on s: diagonal directions first
+// (bishop or queen), then orthogonal ones (rook or queen), each only when the
+// pin allows it.
+inline void SliderCaptures(MoveWriter& out, Square s, PieceCode code, int16_t pin, uint8_t o) {
+  if (pin == 0) {
+    if (code & DiagonalMovers) {
+      CaptureAlong(out, s, 17, o);
+      CaptureAlong(out, s, 15, o);
+      CaptureAlong(out, s, -15, o);
+      CaptureAlong(out, s, -17, o);
+    }
+    if (code & StraightMovers) {
+      CaptureAlong(out, s, 16, o);
+      CaptureAlong(out, s, -16, o);
+      CaptureOn(out, s, FirstOccupiedEast(s), o);
+      CaptureOn(out, s, FirstOccupiedWest(s), o);
+    }
     return;
+  }
+  if (code & DiagonalMovers) {
+    for (int16_t step : diagonalSteps) {
+      if (PinAllows(pin, step)) CaptureAlong(out, s, step, o);
+    }
+  }
+  if (code & StraightMovers) {
+    for (int16_t step : orthogonalSteps) {
+      if (PinAllows(pin, step)) CaptureAlong(out, s, step, o);
+    }
+  }
+}
+
+// The captures of an unpinned knight on s in the order of the knight steps;
+// a step off the board lands on a border cell.
+inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
+  // Most knights have nothing to take and leave after this one test.
+  if (!AnyStepLandsIn(s, knightStepOrder, enemy)) return;
+#pragma GCC unroll 8
+  for (int16_t step : knightStepOrder) {
+    const Square t = static_cast<Square>(s + step);
+    const PieceCode here = cells[t];
+    if (enemy[here]) out.Add(s, t, here, 0, Capture);
+  }
+}
+
+// The king's captures out of check. No enemy slider looks through the
+// king's square then, so the attack tests give the same answers with the
+// king left standing. The eight neighbours in the order of the step tables,
+// orthogonal first; one off the board holds the border code, never an enemy.
+inline void KingCaptures(MoveWriter& out, Square s, uint8_t o, const bool* enemy) {
+  if (!AnyStepLandsIn(s, kingStepOrder, enemy)) return;
+  for (int16_t step : kingStepOrder) {
+    const Square t = static_cast<Square>(s + step);
+    const PieceCode here = cells[t];
+    if (enemy[here] && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
   }
 }
 
 // Promotion pushes, then captures towards the h-file first (promotions by
-// capture and en passant included) of the side to move's pawn on s; `ep` is
-// the current en-passant square. Inline in the piece loop, where the colour
-// and the en-passant square are read once per generation.
-__attribute__((always_inline)) inline void PawnCaptures(MoveWriter& out, Square s, uint8_t c, Square ep) {
-  const int16_t pin = pinDirection[s];
-  const bool promotes = RankOf(s) == (c == White ? 7 : 2);
-  if (promotes && PinAllows(pin, 16)) {
-    const Square t1 = pawnPushTargets[c][s][0];
-    if (cells[t1] == Empty) out.Promotions(s, t1, 0, c);
+// capture and en passant included) of the side to move's pawn on s.
+__attribute__((always_inline)) inline void PawnCaptures(MoveWriter& out, const PawnContext& pc, Square s) {
+  const bool promotes = RankOf(s) == pc.promotionRank;
+  if (promotes && PinAllows(pinDirection[s], 16)) {
+    const Square t1 = static_cast<Square>(s + pc.forward);
+    if (cells[t1] == Empty) out.Promotions(s, t1, 0, pc.c);
   }
-  AddPawnCaptures(out, s, c, pin, promotes, pawnCaptureSteps[c], pawnCaptureTargets[c], ep);
+  AddPawnCaptures(out, pc, s, promotes);
 }
 
 // The captures and promotions of the side to move when it is not in check,
 // in piece-list order.
-void GenerateUncheckedCaptures(MoveBuffer& buffer) {
+void GenerateUncheckedCaptures(MoveWriter& out) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
-  const Square ep = epSquare[ply];
-  MoveWriter out(buffer);
+  const PawnContext pawns;
+  const bool* const enemy = pawns.enemy;
+  const PieceEntry* const entries = pieceList[c];
   const int pieces = pieceCount[c];
   for (int i = 0; i < pieces; ++i) {
-    const Square s = pieceList[c][i].square;
-    const PieceCode code = pieceList[c][i].code;
-    const PieceCode kind = KindOf(code);
-    const int16_t pin = pinDirection[s];
-    if (kind == Pawn) {
-      PawnCaptures(out, s, c, ep);
-    } else if (kind == Knight) {
-      if (pin != 0) continue;
-      for (const Square* n = knightTargets[s]; *n != 0; ++n) {
-        const PieceCode here = cells[*n];
-        if (here != Empty && (here & ColourBit) != c) out.Add(s, *n, here, 0, Capture);
-      }
-    } else if (kind == King) {
-      // Out of check no enemy slider looks through the king's square, so the
-      // attack tests give the same answers with the king left standing.
-      // The eight neighbours in the order of the step tables, orthogonal
-      // first; a neighbour off the board holds the border code, which is
-      // never an enemy.
-      constexpr int16_t kingSteps[8] = {16, -16, 1, -1, 17, 15, -15, -17};
-      for (int16_t step : kingSteps) {
-        const Square t = static_cast<Square>(s + step);
-        const PieceCode here = cells[t];
-        if (IsEnemyOf(here, c) && !IsAttacked(t, o)) out.Add(s, t, here, 0, Capture);
-      }
-    } else {
-      const auto walk = [&](const Square* ray) { CaptureAlongRay(out, s, ray, c); };
-      if (code & DiagonalMovers) ForEachAllowedRay(diagonalRays[s], diagonalSteps, pin, walk);
-      if (code & StraightMovers) ForEachAllowedRay(orthogonalRays[s], orthogonalSteps, pin, walk);
+    const Square s = entries[i].square;
+    const PieceCode code = entries[i].code;
+    // The kind bits tested in the order that decides a code's kind (see
+    // KindOf): pawn, knight, the sliders, then the king.
+    if (code & Pawn) {
+      PawnCaptures(out, pawns, s);
+    } else if (code & Knight) {
+      if (pinDirection[s] == 0) KnightCaptures(out, s, enemy);
+    } else if (code & (DiagonalMovers | StraightMovers)) {
+      SliderCaptures(out, s, code, pinDirection[s], o);
+    } else if (code & King) {
+      KingCaptures(out, s, o, enemy);
     }
   }
-  out.Finish(buffer);
 }
 
 }  // namespace
@@ -82,22 +123,18 @@ void GenerateUncheckedCaptures(MoveBuffer& buffer) {
 // header); same list rules as GenerateMoves.
 void GenerateCaptures(Move*& list, uint8_t& count) {
   // Not re-entered, like GenerateMoves' buffer; each generator has its own.
-  static MoveBuffer buffer;
-  buffer.count = 0;
-  if (checkCount == 0) {
-    GenerateUncheckedCaptures(buffer);
-  } else {
-    GenerateEvasions(buffer);
-  }
-  HandOutMoves(buffer, list, count);
+  static Move scratch[MoveCapacity];
+  GenerateList(list, count, scratch, [](MoveWriter& out) {
+    if (checkCount == 0) {
+      GenerateUncheckedCaptures(out);
+    } else {
+      GenerateEvasions(out);
+    }
+  });
 }
 
 // Promotion pushes, then captures towards the h-file first (promotions by
 // capture and en passant included) of the side to move's pawn on s.
-void GeneratePawnCaptures(MoveBuffer& out, Square s) {
-  MoveWriter writer(out);
-  PawnCaptures(writer, s, sideToMove, epSquare[ply]);
-  writer.Finish(out);
-}
+void GeneratePawnCaptures(MoveWriter& out, Square s) { PawnCaptures(out, PawnContext(), s); }
 
 }  // namespace board

@@ -16,6 +16,6 @@ namespace board {
 void GenerateCaptures(Move*& list, uint8_t& count);
 
 // Promotions and captures of one pawn of the side to move.
-void GeneratePawnCaptures(MoveBuffer& out, Square s);
+void GeneratePawnCaptures(MoveWriter& out, Square s);
 
 }  // namespace board

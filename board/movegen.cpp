@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
 #include "shell/io.h"
@@ -10,161 +11,94 @@ namespace board {
 
 namespace {
 
-// The four promotions of one pawn move, queen, knight, rook, bishop.
-inline void AddPromotions(MoveBuffer& out, Square from, Square to, PieceCode captured, uint8_t colour) {
-  const uint8_t flags = captured != Empty ? Promotion | Capture : Promotion;
-  out.Add(from, to, captured, static_cast<PieceCode>(Queen | colour), flags);
-  out.Add(from, to, captured, static_cast<PieceCode>(Knight | colour), flags);
-  out.Add(from, to, captured, static_cast<PieceCode>(Rook | colour), flags);
-  out.Add(from, to, captured, static_cast<PieceCode>(Bishop | colour), flags);
-}
-
 // The rank from which a pawn of `colour` promotes with its next step.
 inline int PromotionRank(uint8_t colour) { return colour == White ? 7 : 2; }
 
-// Quiet moves and captures of a slider along one ray, square by square until
-// the first occupied square.
-inline void WalkRay(MoveWriter& out, Square s, const Square* ray, uint8_t c) {
-  for (Square t = *ray; t != 0; t = *++ray) {
+// Quiet moves and captures of a slider from s along one direction, square by
+// square on the board itself until the first occupied cell: a step off the
+// board lands on a border cell (every cell within two rows or seven columns
+// of a playing square is part of the grid), which ends the walk like an own
+// piece.
+inline void WalkDirection(MoveWriter& out, Square s, int step, uint8_t o) {
+  int t = s + step;
+  PieceCode here = cells[t];
+  while (here == Empty) {
+    out.Add(s, static_cast<Square>(t), 0, 0, 0);
+    t += step;
+    here = cells[t];
+  }
+  if (IsOccupiedBy(here, o)) out.Add(s, static_cast<Square>(t), here, 0, Capture);
+}
+
+// The walks of a bishop, rook or queen on s: the diagonal directions 17, 15,
+// -15, -17 for a bishop or queen, then the orthogonal ones 16, -16, 1, -1 for
+// a rook or queen, each only when the pin allows it. Most sliders are not
+// pinned and take every direction without a pin test.
+inline void SliderMoves(MoveWriter& out, Square s, PieceCode code, int16_t pin, uint8_t o) {
+  if (pin == 0) {
+    if (code & DiagonalMovers) {
+      WalkDirection(out, s, 17, o);
+      WalkDirection(out, s, 15, o);
+      WalkDirection(out, s, -15, o);
+      WalkDirection(out, s, -17, o);
+    }
+    if (code & StraightMovers) {
+      WalkDirection(out, s, 16, o);
+      WalkDirection(out, s, -16, o);
+      WalkDirection(out, s, 1, o);
+      WalkDirection(out, s, -1, o);
+    }
+    return;
+  }
+  // A pinned slider moves along its pin line only: one line, both ways.
+  if (code & DiagonalMovers) {
+    for (int16_t step : diagonalSteps) {
+      if (PinAllows(pin, step)) WalkDirection(out, s, step, o);
+    }
+  }
+  if (code & StraightMovers) {
+    for (int16_t step : orthogonalSteps) {
+      if (PinAllows(pin, step)) WalkDirection(out, s, step, o);
+    }
+  }
+}
+
+// Quiet moves and captures of an unpinned knight on s, in the order of the
+// knight steps; a step off the board lands on a border cell (the grid has
+// two rows and seven columns of them around the playing squares).
+inline void KnightMoves(MoveWriter& out, Square s, uint8_t o) {
+#pragma GCC unroll 8
+  for (int16_t step : knightStepOrder) {
+    const Square t = static_cast<Square>(s + step);
     const PieceCode here = cells[t];
     if (here == Empty) {
       out.Add(s, t, 0, 0, 0);
-      continue;
+    } else if (IsOccupiedBy(here, o)) {
+      out.Add(s, t, here, 0, Capture);
     }
-    if ((here & ColourBit) != c) out.Add(s, t, here, 0, Capture);
-    return;
   }
 }
 
-// What every pawn of one generation shares: the colour, the en-passant
-// square and the colour's rows of the pawn tables, read once per generation
-// instead of once per pawn.
-struct PawnContext {
-  uint8_t c;
-  int promotionRank;
-  Square ep;
-  const Square (*push)[2];
-  const Square (*capture)[2];
-  const int16_t* captureSteps;
-
-  PawnContext()
-      : c(sideToMove),
-        promotionRank(PromotionRank(sideToMove)),
-        ep(epSquare[ply]),
-        push(pawnPushTargets[sideToMove]),
-        capture(pawnCaptureTargets[sideToMove]),
-        captureSteps(pawnCaptureSteps[sideToMove]) {}
-};
-
 // Pushes (promotions, single, double), then captures towards the h-file
-// first, en passant included, of the side to move's pawn on s.
+// first, en passant included, of the side to move's pawn on s. The push from
+// the last rank lands on a border cell, so it needs no rank test.
 __attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const PawnContext& pc, Square s) {
-  const uint8_t c = pc.c;
   const int16_t pin = pinDirection[s];
-  const bool promotes = RankOf(s) == pc.promotionRank;
+  const int rank = RankOf(s);
+  const bool promotes = rank == pc.promotionRank;
   if (PinAllows(pin, 16)) {
-    const Square t1 = pc.push[s][0];
+    const Square t1 = static_cast<Square>(s + pc.forward);
     if (cells[t1] == Empty) {
       if (promotes) {
-        out.Promotions(s, t1, 0, c);
+        out.Promotions(s, t1, 0, pc.c);
       } else {
         out.Add(s, t1, 0, 0, 0);
       }
-      // Entry 1 is 0 off the start rank, and square 0 is a border cell.
-      const Square t2 = pc.push[s][1];
-      if (cells[t2] == Empty) out.Add(s, t2, 0, 0, DoublePush);
+      const Square t2 = static_cast<Square>(t1 + pc.forward);
+      if (rank == pc.startRank && cells[t2] == Empty) out.Add(s, t2, 0, 0, DoublePush);
     }
   }
-  AddPawnCaptures(out, s, c, pin, promotes, pc.captureSteps, pc.capture, pc.ep);
-}
-
-// Every move of the pieces of the side to move when it is not in check, in
-// piece-list order.
-void GenerateUnchecked(MoveBuffer& buffer) {
-  const uint8_t c = sideToMove;
-  const PawnContext pawns;
-  MoveWriter out(buffer);
-  const int pieces = pieceCount[c];
-  for (int i = 0; i < pieces; ++i) {
-    const Square s = pieceList[c][i].square;
-    const PieceCode code = pieceList[c][i].code;
-    const PieceCode kind = KindOf(code);
-    const int16_t pin = pinDirection[s];
-    if (kind == Pawn) {
-      PawnMoves(out, pawns, s);
-    } else if (kind == Knight) {
-      if (pin != 0) continue;
-      for (const Square* n = knightTargets[s]; *n != 0; ++n) {
-        const PieceCode here = cells[*n];
-        if (here == Empty) {
-          out.Add(s, *n, 0, 0, 0);
-        } else if ((here & ColourBit) != c) {
-          out.Add(s, *n, here, 0, Capture);
-        }
-      }
-    } else if (kind == King) {
-      out.Finish(buffer);
-      GenerateKingMoves(buffer, s);
-      out.next = buffer.moves + buffer.count;
-    } else {
-      const auto walk = [&](const Square* ray) { WalkRay(out, s, ray, c); };
-      if (code & DiagonalMovers) ForEachAllowedRay(diagonalRays[s], diagonalSteps, pin, walk);
-      if (code & StraightMovers) ForEachAllowedRay(orthogonalRays[s], orthogonalSteps, pin, walk);
-    }
-  }
-  out.Finish(buffer);
-}
-
-}  // namespace
-
-// Hands the buffer out as a move list of exactly its count: nothing is
-// allocated, and `list` keeps its value, when the count is 0. Counts the
-// call and its moves for the search statistics.
-void HandOutMoves(const MoveBuffer& buffer, Move*& list, uint8_t& count) {
-  count = buffer.count;
-  ++generationCalls;
-  generatedMoveTotal += count;
-  if (count > 0) list = AllocateMoveList(buffer.moves, count);
-}
-
-// Every legal move of the side to move (see the header for the list rules).
-// The check information is computed first; in check only the evasions are
-// produced: checker captures, blocks from the king outwards, king moves.
-void GenerateMoves(Move*& list, uint8_t& count) {
-  // Generation is never re-entered (one thread, and no generator calls
-  // another generator's entry point), so one buffer serves every call and
-  // is not cleared move by move on each entry.
-  static MoveBuffer buffer;
-  buffer.count = 0;
-  ComputeCheckInfo();
-  if (checkCount == 0) {
-    GenerateUnchecked(buffer);
-  } else {
-    GenerateEvasions(buffer);
-  }
-  HandOutMoves(buffer, list, count);
-}
-
-// The evasions of the side to move in check, in the order both generators
-// list them: captures of a single checker, then blocks from the king outwards
-// (only against a distant slider), then king moves; under a double check only
-// king moves. More than two checkers (an edited position) is reported and
-// yields nothing.
-void GenerateEvasions(MoveBuffer& buffer) {
-  const Square k = kingSquare[sideToMove];
-  switch (checkCount) {
-    case 1:
-      GenerateCheckerCaptures(buffer, checkers[0]);
-      if (checkers[0].step != 0 && k + checkers[0].step != checkers[0].square) GenerateBlocks(buffer, checkers[0]);
-      GenerateKingMoves(buffer, k);
-      break;
-    case 2:
-      GenerateKingMoves(buffer, k);
-      break;
-    default:
-      io::Printf("Error (times in check): %d\n", checkCount);
-      break;
-  }
+  AddPawnCaptures(out, pc, s, promotes);
 }
 
 // Legal king steps from k, orthogonal directions first, then castling. The
@@ -172,46 +106,159 @@ void GenerateEvasions(MoveBuffer& buffer) {
 // checking slider along its line is attacked through the king's square and
 // a step towards it onto an empty square lies on the line, so both are
 // excluded by direction.
-void GenerateKingMoves(MoveBuffer& out, Square k) {
+__attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const int16_t e0 = checkers[0].step;
   const int16_t e1 = checkers[1].step;
   if (!IsPlayingSquare(k)) return;
-  // The eight neighbours in the order of the step tables, orthogonal first.
-  // Every neighbour of a playing square is a cell of the board, and one off
-  // the board holds the border code, which is neither empty nor an enemy.
-  constexpr int16_t kingSteps[8] = {16, -16, 1, -1, 17, 15, -15, -17};
-  for (int i = 0; i < 8; ++i) {
-    const int16_t step = kingSteps[i];
-    const Square t = static_cast<Square>(k + step);
-    const PieceCode here = cells[t];
-    if (here == Empty) {
-      if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-      if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
-    } else if (IsEnemyOf(here, c)) {
-      if (-step == e0 || -step == e1) continue;
-      if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
+  // The eight neighbours, orthogonal first; one off the board holds the
+  // border code, which is neither empty nor an enemy. A king out of check
+  // hemmed in by its own pieces and the edge, as in most opening positions,
+  // is seen so with one branch-free test of all eight.
+  if (checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o))) {
+    for (int16_t step : kingStepOrder) {
+      const Square t = static_cast<Square>(k + step);
+      const PieceCode here = cells[t];
+      if (here == Empty) {
+        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
+        if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
+      } else if (IsOccupiedBy(here, o)) {
+        if (-step == e0 || -step == e1) continue;
+        if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
+      }
     }
   }
-  if (checkCount == 0) {
-    if (CastlingAllowed(true)) out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
-    if (CastlingAllowed(false)) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+  // Castling needs a right of the side to move, which most positions of a
+  // search no longer hold, and empty squares between king and rook;
+  // CastlingAllowed tests both again with the rest.
+  const uint8_t rights = c == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
+  if (checkCount == 0 && (castlingRights[ply] & rights) != 0) {
+    if (cells[k + 1] == Empty && cells[k + 2] == Empty && CastlingAllowed(true)) {
+      out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
+    }
+    if (cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty && CastlingAllowed(false)) {
+      out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+    }
   }
 }
+
+// Every move of the pieces of the side to move when it is not in check, in
+// piece-list order.
+void GenerateUnchecked(MoveWriter& out) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const PawnContext pawns;
+  const PieceEntry* const entries = pieceList[c];
+  const int pieces = pieceCount[c];
+  for (int i = 0; i < pieces; ++i) {
+    const Square s = entries[i].square;
+    const PieceCode code = entries[i].code;
+    // The kind bits tested in the order that decides a code's kind (see
+    // KindOf): pawn, knight, the sliders, then the king.
+    if (code & Pawn) {
+      PawnMoves(out, pawns, s);
+    } else if (code & Knight) {
+      if (pinDirection[s] == 0) KnightMoves(out, s, o);
+    } else if (code & (DiagonalMovers | StraightMovers)) {
+      SliderMoves(out, s, code, pinDirection[s], o);
+    } else if (code & King) {
+      KingMoves(out, s);
+    }
+  }
+}
+
+}  // namespace
+
+// Every legal move of the side to move (see the header for the list rules).
+// The check information is computed first; in check only the evasions are
+// produced: checker captures, blocks from the king outwards, king moves.
+void GenerateMoves(Move*& list, uint8_t& count) {
+  // Generation is never re-entered (one thread, and no generator calls
+  // another generator's entry point), so one buffer serves every call that
+  // finds no released block to fill.
+  static Move scratch[MoveCapacity];
+  ComputeCheckInfo();
+  GenerateList(list, count, scratch, [](MoveWriter& out) {
+    if (checkCount == 0) {
+      GenerateUnchecked(out);
+    } else {
+      GenerateEvasions(out);
+    }
+  });
+}
+
+// The evasions of the side to move in check, in the order both generators
+// list them: captures of a single checker, then blocks from the king outwards
+// (only against a distant slider), then king moves; under a double check only
+// king moves. More than two checkers (an edited position) is reported and
+// yields nothing.
+void GenerateEvasions(MoveWriter& out) {
+  const Square k = kingSquare[sideToMove];
+  switch (checkCount) {
+    case 1:
+      GenerateCheckerCaptures(out, checkers[0]);
+      if (checkers[0].step != 0 && k + checkers[0].step != checkers[0].square) GenerateBlocks(out, checkers[0]);
+      GenerateKingMoves(out, k);
+      break;
+    case 2:
+      GenerateKingMoves(out, k);
+      break;
+    default:
+      io::Printf("Error (times in check): %d\n", checkCount);
+      break;
+  }
+}
+
+// Legal king steps from k, orthogonal directions first, then castling (see
+// KingMoves).
+void GenerateKingMoves(MoveWriter& out, Square k) { KingMoves(out, k); }
 
 // Pushes (promotions, single, double), then captures towards the h-file
 // first, en passant included, of the side to move's pawn on s.
-void GeneratePawnMoves(MoveBuffer& out, Square s) {
-  MoveWriter writer(out);
-  PawnMoves(writer, PawnContext(), s);
-  writer.Finish(out);
+void GeneratePawnMoves(MoveWriter& out, Square s) { PawnMoves(out, PawnContext(), s); }
+
+namespace {
+
+// Moves of the side to move's pieces that reach q in one move, pawns
+// excepted: a knight of c with no pin, then the first piece along each
+// diagonal and orthogonal direction when it is a slider of c whose pin lies
+// along that line; `skip` is a step not to look along (0 looks along all).
+// Each move takes `victim` with `flags`.
+inline void ArrivalsOnSquare(MoveWriter& out, Square q, uint8_t c, int16_t skip, PieceCode victim, uint8_t flags) {
+  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
+  // Seldom does a knight stand on one of the eight squares: one test of all
+  // eight without a branch per square comes first.
+  bool anyKnight = false;
+#pragma GCC unroll 8
+  for (int16_t step : knightStepOrder) anyKnight |= cells[q + step] == ownKnight;
+  if (anyKnight) {
+    for (int16_t step : knightStepOrder) {
+      const Square n = static_cast<Square>(q + step);
+      if (cells[n] == ownKnight && pinDirection[n] == 0) out.Add(n, q, victim, 0, flags);
+    }
+  }
+#pragma GCC unroll 4
+  for (int16_t step : diagonalStepOrder) {
+    if (step == skip) continue;
+    const Square p = FirstOccupiedAlong(q, step);
+    if (IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);
+  }
+#pragma GCC unroll 4
+  for (int16_t step : orthogonalStepOrder) {
+    if (step == skip) continue;
+    const Square p = FirstOccupiedAlong(q, step);
+    if (IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);
+  }
 }
+
+}  // namespace
 
 // Captures of the single checker by pieces other than the king: pawns, en
 // passant (when the checker is the pawn that has just made a double push),
-// knights, diagonal sliders, orthogonal sliders.
-void GenerateCheckerCaptures(MoveBuffer& out, const CheckRecord& checker) {
+// knights, diagonal sliders, orthogonal sliders. The pieces of c stand on
+// playing squares, so a pin is read only where one is found.
+void GenerateCheckerCaptures(MoveWriter& out, const CheckRecord& checker) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square q = checker.square;
@@ -224,7 +271,7 @@ void GenerateCheckerCaptures(MoveBuffer& out, const CheckRecord& checker) {
     const Square t = pawnCaptureTargets[o][q][k];
     if (t == 0 || cells[t] != ownPawn || !PinAllows(pinDirection[t], pawnCaptureSteps[o][k])) continue;
     if (RankOf(t) == promotionRank) {
-      AddPromotions(out, t, q, victim, c);
+      out.Promotions(t, q, victim, c);
     } else {
       out.Add(t, q, victim, 0, Capture);
     }
@@ -236,36 +283,18 @@ void GenerateCheckerCaptures(MoveBuffer& out, const CheckRecord& checker) {
       if (cells[t] == ownPawn && PinAllows(pinDirection[t], ep - t)) out.Add(t, ep, victim, 0, EnPassant | Capture);
     }
   }
-  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
-  for (const Square* n = knightTargets[q]; *n != 0; ++n) {
-    if (cells[*n] == ownKnight && pinDirection[*n] == 0) out.Add(*n, q, victim, 0, Capture);
-  }
-  for (int k = 0; k < 4; ++k) {
-    if (diagonalSteps[k] == -d) continue;
-    const Square p = FirstOccupied(diagonalRays[q][k]);
-    if (p != 0 && IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], diagonalSteps[k])) {
-      out.Add(p, q, victim, 0, Capture);
-    }
-  }
-  for (int k = 0; k < 4; ++k) {
-    if (orthogonalSteps[k] == -d) continue;
-    const Square p = FirstOccupied(orthogonalRays[q][k]);
-    if (p != 0 && IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], orthogonalSteps[k])) {
-      out.Add(p, q, victim, 0, Capture);
-    }
-  }
+  ArrivalsOnSquare(out, q, c, static_cast<int16_t>(-d), victim, Capture);
 }
 
 // Moves onto the squares between the king and a distant sliding checker, from
 // the king outwards, by pieces other than the king.
-void GenerateBlocks(MoveBuffer& out, const CheckRecord& checker) {
+void GenerateBlocks(MoveWriter& out, const CheckRecord& checker) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square k = kingSquare[c];
   const int16_t d = checker.step;
   if (d == 0) return;
   const PieceCode ownPawn = static_cast<PieceCode>(Pawn | c);
-  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
   const int doubleRank = c == White ? 3 : 6;
   const int promotionRank = PromotionRank(c);
   // At most six squares lie between; the bound keeps a corrupted record from
@@ -282,26 +311,14 @@ void GenerateBlocks(MoveBuffer& out, const CheckRecord& checker) {
     }
     if (cells[t] == ownPawn && PinAllows(pinDirection[t], 16)) {
       if (RankOf(t) == promotionRank) {
-        AddPromotions(out, t, b, 0, c);
+        out.Promotions(t, b, 0, c);
       } else {
         out.Add(t, b, 0, 0, isDouble ? DoublePush : 0);
       }
     }
-    for (const Square* n = knightTargets[b]; *n != 0; ++n) {
-      if (cells[*n] == ownKnight && pinDirection[*n] == 0) out.Add(*n, b, 0, 0, 0);
-    }
-    for (int j = 0; j < 4; ++j) {
-      const Square p = FirstOccupied(diagonalRays[b][j]);
-      if (p != 0 && IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], diagonalSteps[j])) {
-        out.Add(p, b, 0, 0, 0);
-      }
-    }
-    for (int j = 0; j < 4; ++j) {
-      const Square p = FirstOccupied(orthogonalRays[b][j]);
-      if (p != 0 && IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], orthogonalSteps[j])) {
-        out.Add(p, b, 0, 0, 0);
-      }
-    }
+    // Every direction is looked along: the checking line itself holds the
+    // king on one side and the checker on the other.
+    ArrivalsOnSquare(out, b, c, 0, 0, 0);
   }
 }
 

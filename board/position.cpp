@@ -1,13 +1,11 @@
 #include "board/position.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
-#include "board/poison.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "search/records.h"
-#include "shell/io.h"
 
 namespace board {
 
@@ -97,62 +95,6 @@ void SetupInitialPosition() {
 void ResetAllocationCounters() {
   allocatedMoveLists = 0;
   allocatedPathMoves = 0;
-}
-
-namespace {
-
-// Released move lists are kept for the next request instead of going back to
-// the heap: the search hands out and releases a list at nearly every node,
-// and a list never outlives the node that asked for it, so a handful of
-// blocks serve the whole search. Every block has room for a full generation,
-// so any block serves any request. The waiting blocks are held in a stack of
-// pointers outside the blocks, so that a block can be marked unreadable as a
-// whole while it waits (and a leak checker still sees it as reachable). A
-// block released while the stack is full goes back to the heap.
-constexpr size_t MoveBlockBytes = sizeof(Move) * MoveCapacity;
-constexpr int MaxWaitingBlocks = 2 * PathCapacity;
-Move* waitingBlocks[MaxWaitingBlocks];
-int waitingCount = 0;
-
-}  // namespace
-
-// Hands out a block holding a copy of the `count` moves. Only the first
-// `count` entries belong to the caller; in a sanitizer build the rest of the
-// block, and every block while it waits for reuse, is marked unreadable so
-// that a read past the list or after its release is still caught. The heap
-// is asked only when no released block is waiting, and its failure ends the
-// process as before.
-Move* AllocateMoveList(const Move* moves, uint8_t count) {
-  Move* list;
-  if (waitingCount > 0) {
-    list = waitingBlocks[--waitingCount];
-    VORDANE_UNPOISON(list, MoveBlockBytes);
-  } else {
-    list = static_cast<Move*>(std::malloc(MoveBlockBytes));
-    if (list == nullptr) {
-      io::Print("ERROR: malloc van ptr mislukt\n");
-      io::EndProcess(0);
-    }
-  }
-  std::memcpy(list, moves, sizeof(Move) * count);
-  VORDANE_POISON(list + count, MoveBlockBytes - sizeof(Move) * count);
-  ++allocatedMoveLists;
-  return list;
-}
-
-// Keeps the block for the next request (or returns it to the heap when
-// enough are waiting); the counter drops exactly as when every block went
-// back to the heap.
-void ReleaseMoveList(Move* list) {
-  --allocatedMoveLists;
-  if (list == nullptr) return;  // like releasing a null pointer to the heap
-  if (waitingCount < MaxWaitingBlocks) {
-    VORDANE_POISON(list, MoveBlockBytes);
-    waitingBlocks[waitingCount++] = list;
-  } else {
-    VORDANE_UNPOISON(list, MoveBlockBytes);
-    std::free(list);
-  }
 }
 
 }  // namespace board

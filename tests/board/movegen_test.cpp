@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/generation_parts.h"
 #include "board_fixture.h"
 
 namespace {
@@ -227,10 +228,53 @@ TEST_F(BoardTest, LargeMoveCountsStayInsideTheBuffer) {
   std::set<std::string> distinct;
   for (const Move& m : moves) distinct.insert(devtools::CoordinateText(m));
   EXPECT_EQ(distinct.size(), moves.size());
-  // At capacity the buffer drops further moves instead of writing past.
-  MoveBuffer buffer;
-  for (int i = 0; i < MoveCapacity + 10; ++i) buffer.Add(33, 34, 0, 0, 0);
-  EXPECT_EQ(buffer.count, MoveCapacity);
+  // At capacity the writer drops further moves instead of writing past.
+  Move room[MoveCapacity + 1];
+  room[MoveCapacity] = Move{1, 2, 3, 4, 5};
+  MoveWriter writer(room);
+  for (int i = 0; i < MoveCapacity + 10; ++i) writer.Add(33, 34, 0, 0, 0);
+  EXPECT_EQ(writer.next - room, MoveCapacity);
+  EXPECT_TRUE(SameMove(room[MoveCapacity - 1], Move{33, 34, 0, 0, 0}));
+  EXPECT_TRUE(SameMove(room[MoveCapacity], Move{1, 2, 3, 4, 5}));
 }
 
 }  // namespace
+
+namespace boardtest {
+namespace {
+
+// The generators step with constant copies of the step tables; they
+// must list the directions in the order of the step tables.
+TEST(GeneratorSteps, TheConstantStepsFollowTheStepTables) {
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(board::knightStepOrder[i], board::knightSteps[i]) << i;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(board::kingStepOrder[i], board::orthogonalSteps[i]) << i;
+    EXPECT_EQ(board::kingStepOrder[4 + i], board::diagonalSteps[i]) << i;
+    EXPECT_EQ(board::orthogonalStepOrder[i], board::orthogonalSteps[i]) << i;
+    EXPECT_EQ(board::diagonalStepOrder[i], board::diagonalSteps[i]) << i;
+  }
+}
+
+// The rank scans read eight cells at once; along every rank of a crowded
+// board, and of an empty one, they must stop where a walk cell by cell does:
+// at the first piece, or at the border column.
+TEST_F(BoardTest, TheRankScansStopWhereAWalkStops) {
+  for (const char* fen : {KiwipeteFen, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", "rn2k1nr/8/8/pPpPpPpP/8/8/8/R3K2R w - - 0 1"}) {
+    SetUpFen(fen);
+    for (int rank = 1; rank <= 8; ++rank) {
+      for (int file = 1; file <= 8; ++file) {
+        const board::Square s = board::MakeSquare(file, rank);
+        for (int step : {1, -1}) {
+          int t = s + step;
+          while (board::cells[t] == board::Empty) t += step;
+          const board::Square found = step == 1 ? board::FirstOccupiedEast(s) : board::FirstOccupiedWest(s);
+          EXPECT_EQ(found, t) << fen << " square " << s << " step " << step;
+          EXPECT_EQ(board::FirstOccupiedAlong(s, step), t) << fen << " square " << s << " step " << step;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace boardtest

@@ -1,0 +1,154 @@
+// Inline parts shared by the move generator and the capture generator:
+// constant step orders, the piece-colour table, scans for the first piece
+// along a line of the bordered board, and the pawn captures. Internal to
+// board/: the piece loops inline them.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/move_tables.h"
+#include "board/move_writer.h"
+#include "board/piece_tests.h"
+#include "board/position.h"
+
+namespace board {
+
+// The knight and king steps in the order of the step tables, as constants the
+// unrolled loops of the generators can fold into their addressing; every
+// step from a playing square lands on a cell of the grid, a border cell when
+// it leaves the board.
+constexpr int16_t knightStepOrder[8] = {33, 31, -31, -33, 18, -14, 14, -18};
+constexpr int16_t kingStepOrder[8] = {16, -16, 1, -1, 17, 15, -15, -17};
+constexpr int16_t diagonalStepOrder[4] = {17, 15, -15, -17};
+constexpr int16_t orthogonalStepOrder[4] = {16, -16, 1, -1};
+
+// True when `code`, known not to be empty, is a piece of colour `o`: the
+// border code has its own bit, so one mask test sorts out own pieces and
+// border cells alike.
+inline bool IsOccupiedBy(PieceCode code, uint8_t o) { return (code & (BorderCode | ColourBit)) == o; }
+
+// For each colour and piece code, whether the code is a piece of that colour
+// (empty and border cells are not): one load answers what takes three tests
+// of the code, so that only the answer is branched on.
+// The second half answers "empty, or a piece of that colour": the cells a
+// piece of the other colour may step onto.
+struct PieceColourTable {
+  bool of[2][256];
+  bool emptyOr[2][256];
+};
+constexpr PieceColourTable MakePieceColourTable() {
+  PieceColourTable table{};
+  for (int code = 0; code < 256; ++code) {
+    const bool piece = (code & KindBits) != 0 && (code & BorderCode) == 0;
+    table.of[Black][code] = piece && (code & ColourBit) == Black;
+    table.of[White][code] = piece && (code & ColourBit) == White;
+    table.emptyOr[Black][code] = code == Empty || table.of[Black][code];
+    table.emptyOr[White][code] = code == Empty || table.of[White][code];
+  }
+  return table;
+}
+inline constexpr PieceColourTable pieceColourTable = MakePieceColourTable();
+
+// The rows of the table for colour o, read once per generation.
+inline const bool* PiecesOf(uint8_t o) { return pieceColourTable.of[o]; }
+inline const bool* EmptyOrPiecesOf(uint8_t o) { return pieceColourTable.emptyOr[o]; }
+
+// True when one of the eight cells s + steps[i] answers true in the table
+// row `row`, found without a branch per cell.
+inline bool AnyStepLandsIn(Square s, const int16_t (&steps)[8], const bool* row) {
+  bool any = false;
+#pragma GCC unroll 8
+  for (int16_t step : steps) any |= row[cells[s + step]];
+  return any;
+}
+
+// The first cell east (step 1) or west (step -1) of the playing square s
+// that is not empty, found with one 8-byte load instead of a walk: the eight
+// cells beside s on its row always reach a border column, so the word is
+// never 0. Cell s + 1 is the lowest byte of the eastward word, cell s - 1
+// the highest of the westward one.
+inline Square FirstOccupiedEast(Square s) {
+  uint64_t row;
+  std::memcpy(&row, cells + s + 1, sizeof row);
+  return static_cast<Square>(s + 1 + (__builtin_ctzll(row) >> 3));
+}
+inline Square FirstOccupiedWest(Square s) {
+  uint64_t row;
+  std::memcpy(&row, cells + s - 8, sizeof row);
+  return static_cast<Square>(s - 1 - (__builtin_clzll(row) >> 3));
+}
+
+// The first cell from the playing square q along `step` that is not empty:
+// a piece, or the border cell just past the board's edge, whose code has no
+// kind bit. Along a rank (a constant step of 1 or -1) one load finds it.
+inline Square FirstOccupiedAlong(Square q, int step) {
+  if (step == 1) return FirstOccupiedEast(q);
+  if (step == -1) return FirstOccupiedWest(q);
+  int t = q + step;
+  while (cells[t] == Empty) t += step;
+  return static_cast<Square>(t);
+}
+
+// What every pawn of one generation shares, read once per generation
+// instead of once per pawn: the colour, the rank it promotes from and the
+// one it double-pushes from, its forward and capture steps (towards the
+// h-file first), and the en-passant square.
+struct PawnContext {
+  uint8_t c;
+  uint8_t o;
+  int promotionRank;
+  int startRank;
+  int16_t forward;
+  int16_t captureSteps[2];
+  Square ep;
+  const bool* enemy;  // PiecesOf(o)
+
+  PawnContext()
+      : c(sideToMove),
+        o(static_cast<uint8_t>(1 - sideToMove)),
+        promotionRank(sideToMove == White ? 7 : 2),
+        startRank(sideToMove == White ? 2 : 7),
+        forward(sideToMove == White ? 16 : -16),
+        captureSteps{pawnCaptureSteps[sideToMove][0], pawnCaptureSteps[sideToMove][1]},
+        ep(epSquare[ply]),
+        enemy(PiecesOf(o)) {}
+};
+
+// The captures of the side to move's pawn on s, towards
+// the h-file first: en passant onto the en-passant square when the taken
+// pawn is in place and the king's rank stays closed, else a capture of an
+// enemy piece, as four promotions from the promotion rank. A capture step
+// from the last rank lands on a border cell, which is neither empty nor an
+// enemy. Shared by both generators and inlined into their piece loops.
+__attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, const PawnContext& pc, Square s,
+                                                           bool promotes) {
+  // Most pawns have nothing to take: one test of both squares, without a
+  // branch per square, lets them leave at once.
+  const Square a = static_cast<Square>(s + pc.captureSteps[0]);
+  const Square b = static_cast<Square>(s + pc.captureSteps[1]);
+  if (!(pc.enemy[cells[a]] | pc.enemy[cells[b]] | (a == pc.ep) | (b == pc.ep))) return;
+  const int16_t pin = pinDirection[s];
+  for (int k = 0; k < 2; ++k) {
+    const int16_t step = pc.captureSteps[k];
+    if (!PinAllows(pin, step)) continue;
+    const Square t = static_cast<Square>(s + step);
+    if (t == pc.ep) {
+      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) {
+        out.Add(s, t, static_cast<PieceCode>(Pawn | pc.o), 0, EnPassant | Capture);
+      }
+    } else {
+      const PieceCode here = cells[t];
+      if (pc.enemy[here]) {
+        if (promotes) {
+          out.Promotions(s, t, here, pc.c);
+        } else {
+          out.Add(s, t, here, 0, Capture);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace board
