@@ -41,10 +41,13 @@ inline bool GuessChildSignatureWord(uint32_t base, const board::Move& m, uint32_
 }
 
 // Requests the table slots of the position after `m` (base from
-// ChildSignatureBase). A fetch changes nothing a program can observe.
+// ChildSignatureBase). Only the lines the probe reads first: several
+// children are asked for at once, and every extra line holds a fetch buffer
+// the current node's own loads may need. A fetch changes nothing a program
+// can observe.
 inline void PrefetchChildSlot(uint32_t base, const board::Move& m) {
   uint32_t word;
-  if (GuessChildSignatureWord(base, m, word)) eval::PrefetchSlotOf(word);
+  if (GuessChildSignatureWord(base, m, word)) eval::PrefetchSlotStartsOf(word);
 }
 
 }  // namespace search
