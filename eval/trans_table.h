@@ -85,6 +85,15 @@ inline void PrefetchSlotOf(uint32_t signatureWord0) {
   PrefetchAddress(slot + prefetchSecondLevel + 19);
 }
 
+// Only the lines where both slots begin, which hold the words a probe reads
+// first (and, when the slot holds another position, the only ones it reads):
+// for requests made well ahead and several at a time.
+inline void PrefetchSlotStartsOf(uint32_t signatureWord0) {
+  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 20;
+  PrefetchAddress(slot);
+  PrefetchAddress(slot + prefetchSecondLevel);
+}
+
 inline void PrefetchSlot(const board::HashKey& signature) { PrefetchSlotOf(signature.word[0]); }
 
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.

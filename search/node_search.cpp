@@ -8,6 +8,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/trans_table.h"
+#include "search/child_prefetch.h"
 #include "search/driver.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
@@ -91,6 +92,10 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
 
   const uint32_t startNodes = counters.nodes;
   const int distance = board::ply - startPly;
+  // The refutation is tried first unless the table ends the node; its slot
+  // is asked for before this node's own probe.
+  const uint32_t childBase = ChildSignatureBase();
+  if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
 
   if (IsDraw()) {
     ++counters.nodes;
@@ -231,6 +236,10 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
     for (int i = count - 1; i >= 0; --i) {
       if (i > 0) SiftDownMove(list, 0, i);
       const board::Move move = list[0];
+      // The next move taken is one of the top's two children (or the last
+      // entry, which moves to the top): their slots are asked for now.
+      if (i >= 1) PrefetchChildSlot(childBase, list[1]);
+      if (i >= 2) PrefetchChildSlot(childBase, list[2]);
       const bool searchedAlready = (haveRefutation && board::SameMove(move, refutation)) ||
                                    (haveTableMove && board::SameMove(move, tableMove));
       if (!searchedAlready) {

@@ -3,6 +3,7 @@
 #include "board/captures.h"
 #include "board/make_move.h"
 #include "eval/trans_table.h"
+#include "search/child_prefetch.h"
 #include "search/ordering.h"
 #include "shell/move_text.h"
 
@@ -31,6 +32,10 @@ inline int16_t StandPat(int16_t stand, PathMove*& line) {
 // game path no move can be made, so the node stands pat there whatever the
 // window.
 int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info) {
+  // The refutation is tried first whenever the node does not stand pat; its
+  // slot is asked for before the evaluation.
+  const uint32_t childBase = ChildSignatureBase();
+  if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
   const int16_t stand = eval::Evaluate(info);
   if (stand >= beta || board::PathFull()) return StandPat(stand, line);
   if (stand > alpha) alpha = stand;
@@ -41,6 +46,9 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   board::GenerateCaptures(list, count);
   if (count == 0) return StandPat(stand, line);
 
+  // Capture lists are short and any of their moves may be the first taken,
+  // so every child's slot is asked for at once.
+  for (int k = 0; k < count; ++k) PrefetchChildSlot(childBase, list[k]);
   ++counters.interiorNodes;
   ++counters.quiesNodes;
   ++counters.nodes;
