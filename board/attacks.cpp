@@ -87,8 +87,9 @@ void ComputeCheckInfo() {
   const uint8_t* kinds = lineTable.kinds[o] + base;
   const PieceEntry* list = pieceList[o];
   for (uint32_t reach = PiecesReaching(o, k); reach != 0; reach &= reach - 1) {
-    const Square s = list[__builtin_ctz(reach)].square;
-    const PieceCode kind = list[__builtin_ctz(reach)].code & kinds[s];
+    const PieceEntry& piece = list[__builtin_ctz(reach)];
+    const Square s = piece.square;
+    const PieceCode kind = piece.code & kinds[s];
     uint8_t order;
     int16_t step = 0;
     if (kind == Knight) {
@@ -212,8 +213,9 @@ bool CanCaptureChecker(const CheckRecord& checker) {
   const int8_t* steps = lineTable.step + base;
   const PieceEntry* list = pieceList[c];
   for (uint32_t reach = PiecesReaching(c, q); reach != 0; reach &= reach - 1) {
-    const Square from = list[__builtin_ctz(reach)].square;
-    const PieceCode kind = list[__builtin_ctz(reach)].code & kinds[from];
+    const PieceEntry& piece = list[__builtin_ctz(reach)];
+    const Square from = piece.square;
+    const PieceCode kind = piece.code & kinds[from];
     const int16_t pin = pinDirection[from];
     if (kind == King) continue;  // the king's captures are KingHasMove's
     if (kind == Knight) {

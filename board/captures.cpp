@@ -57,9 +57,9 @@ inline void SliderCaptures(MoveWriter& out, Square s, PieceCode code, int16_t pi
 // a step off the board lands on a border cell.
 inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
   // Most knights have nothing to take and leave after this one test.
-  if (!AnyStepLandsIn(s, knightStepOrder, enemy)) return;
+  if (!AnyStepLandsIn(s, knightSteps, enemy)) return;
 #pragma GCC unroll 8
-  for (int16_t step : knightStepOrder) {
+  for (int16_t step : knightSteps) {
     const Square t = static_cast<Square>(s + step);
     const PieceCode here = cells[t];
     if (enemy[here]) out.Add(s, t, here, 0, Capture);
@@ -93,27 +93,12 @@ __attribute__((always_inline)) inline void PawnCaptures(MoveWriter& out, const P
 // The captures and promotions of the side to move when it is not in check,
 // in piece-list order.
 void GenerateUncheckedCaptures(MoveWriter& out) {
-  const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const uint8_t o = static_cast<uint8_t>(1 - sideToMove);
   const PawnContext pawns;
   const bool* const enemy = pawns.enemy;
-  const PieceEntry* const entries = pieceList[c];
-  const int pieces = pieceCount[c];
-  for (int i = 0; i < pieces; ++i) {
-    const Square s = entries[i].square;
-    const PieceCode code = entries[i].code;
-    // The kind bits tested in the order that decides a code's kind (see
-    // KindOf): pawn, knight, the sliders, then the king.
-    if (code & Pawn) {
-      PawnCaptures(out, pawns, s);
-    } else if (code & Knight) {
-      if (pinDirection[s] == 0) KnightCaptures(out, s, enemy);
-    } else if (code & (DiagonalMovers | StraightMovers)) {
-      SliderCaptures(out, s, code, pinDirection[s], o);
-    } else if (code & King) {
-      KingCaptures(out, s, o, enemy);
-    }
-  }
+  ForEachOwnPiece([&](Square s) { PawnCaptures(out, pawns, s); }, [&](Square s) { KnightCaptures(out, s, enemy); },
+                  [&](Square s, PieceCode code, int16_t pin) { SliderCaptures(out, s, code, pin, o); },
+                  [&](Square s) { KingCaptures(out, s, o, enemy); });
 }
 
 }  // namespace

@@ -15,14 +15,12 @@
 
 namespace board {
 
-// The knight and king steps in the order of the step tables, as constants the
-// unrolled loops of the generators can fold into their addressing; every
-// step from a playing square lands on a cell of the grid, a border cell when
-// it leaves the board.
-constexpr int16_t knightStepOrder[8] = {33, 31, -31, -33, 18, -14, 14, -18};
-constexpr int16_t kingStepOrder[8] = {16, -16, 1, -1, 17, 15, -15, -17};
-constexpr int16_t diagonalStepOrder[4] = {17, 15, -15, -17};
-constexpr int16_t orthogonalStepOrder[4] = {16, -16, 1, -1};
+// The king's steps: the orthogonal steps, then the diagonal ones, in the
+// order of the step tables. Every step from a playing square (a king's or,
+// with knightSteps, a knight's) lands on a cell of the grid, a border cell
+// when it leaves the board.
+constexpr int16_t kingStepOrder[8] = {orthogonalSteps[0], orthogonalSteps[1], orthogonalSteps[2], orthogonalSteps[3],
+                                      diagonalSteps[0],   diagonalSteps[1],   diagonalSteps[2],   diagonalSteps[3]};
 
 // True when `code`, known not to be empty, is a piece of colour `o`: the
 // border code has its own bit, so one mask test sorts out own pieces and
@@ -89,6 +87,31 @@ inline Square FirstOccupiedAlong(Square q, int step) {
   int t = q + step;
   while (cells[t] == Empty) t += step;
   return static_cast<Square>(t);
+}
+
+// Visits the side to move's pieces in list order and hands each to the part
+// for its kind: pawn(s), knight(s) for an unpinned knight (a pinned knight
+// has no move at all), slider(s, code, pin), king(s). The kind bits are
+// tested in the order that decides a code's kind (see KindOf): pawn,
+// knight, the sliders, then the king. The generators' piece loops, inlined.
+template <typename PawnPart, typename KnightPart, typename SliderPart, typename KingPart>
+__attribute__((always_inline)) inline void ForEachOwnPiece(PawnPart&& pawn, KnightPart&& knight, SliderPart&& slider,
+                                                           KingPart&& king) {
+  const PieceEntry* const entries = pieceList[sideToMove];
+  const int pieces = pieceCount[sideToMove];
+  for (int i = 0; i < pieces; ++i) {
+    const Square s = entries[i].square;
+    const PieceCode code = entries[i].code;
+    if (code & Pawn) {
+      pawn(s);
+    } else if (code & Knight) {
+      if (pinDirection[s] == 0) knight(s);
+    } else if (code & (DiagonalMovers | StraightMovers)) {
+      slider(s, code, pinDirection[s]);
+    } else if (code & King) {
+      king(s);
+    }
+  }
 }
 
 // What every pawn of one generation shares, read once per generation

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "board/move_tables.h"
 #include "board/position.h"
 
 namespace board {
@@ -43,31 +44,24 @@ struct LineTable {
 
 namespace line_table_detail {
 
-// The same step tables as board/move_tables.cpp, in the same order; the
-// builder cannot read those at compile time.
-constexpr int16_t DiagonalSteps[4] = {17, 15, -15, -17};
-constexpr int16_t OrthogonalSteps[4] = {16, -16, 1, -1};
-constexpr int16_t KnightSteps[8] = {33, 31, -31, -33, 18, -14, 14, -18};
-constexpr int16_t PawnCaptureSteps[2][2] = {{-15, -17}, {17, 15}};
-
 constexpr LineTable BuildLineTable() {
   LineTable table{};
   for (int d = 0; d < 4; ++d) {
     for (int n = 1; n <= 7; ++n) {
-      const int diagonal = LineOffset + n * DiagonalSteps[d];
-      const int straight = LineOffset + n * OrthogonalSteps[d];
+      const int diagonal = LineOffset + n * diagonalSteps[d];
+      const int straight = LineOffset + n * orthogonalSteps[d];
       for (int a = 0; a < 2; ++a) {
         table.kinds[a][diagonal] = static_cast<uint8_t>(Bishop | Queen | (n == 1 ? King : 0));
         table.kinds[a][straight] = static_cast<uint8_t>(Rook | Queen | (n == 1 ? King : 0));
       }
-      table.step[diagonal] = static_cast<int8_t>(DiagonalSteps[d]);
+      table.step[diagonal] = static_cast<int8_t>(diagonalSteps[d]);
       table.order[diagonal] = static_cast<uint8_t>(2 * d);
-      table.step[straight] = static_cast<int8_t>(OrthogonalSteps[d]);
+      table.step[straight] = static_cast<int8_t>(orthogonalSteps[d]);
       table.order[straight] = static_cast<uint8_t>(2 * d + 1);
     }
   }
   for (int i = 0; i < 8; ++i) {
-    const int jump = LineOffset + KnightSteps[i];
+    const int jump = LineOffset + knightSteps[i];
     for (int a = 0; a < 2; ++a) table.kinds[a][jump] = Knight;
     table.order[jump] = static_cast<uint8_t>(8 + i);
   }
@@ -76,7 +70,7 @@ constexpr LineTable BuildLineTable() {
   // finds it at its own capture step j.
   for (int a = 0; a < 2; ++a) {
     for (int j = 0; j < 2; ++j) {
-      const int pawn = LineOffset + PawnCaptureSteps[1 - a][j];
+      const int pawn = LineOffset + pawnCaptureSteps[1 - a][j];
       table.kinds[a][pawn] = static_cast<uint8_t>(table.kinds[a][pawn] | Pawn);
       table.pawnOrder[a][pawn] = static_cast<uint8_t>(16 + j);
     }

@@ -13,9 +13,8 @@ namespace board {
 
 namespace {
 
-// Corner squares of the rooks and the castling-rights bit each one carries,
-// in the order the rights are examined: h1, a1, h8, a8.
-constexpr Square RightCorner[4] = {40, 33, 152, 145};
+// The castling-rights bits in the order their keys are applied: h1, a1, h8,
+// a8 (White king side, White queen side, Black king side, Black queen side).
 constexpr uint8_t RightBit[4] = {WhiteKingSideRight, WhiteQueenSideRight, BlackKingSideRight, BlackQueenSideRight};
 
 // The castling-rights bit a corner square carries, 0 for any other square.

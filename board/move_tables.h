@@ -10,11 +10,12 @@
 namespace board {
 
 // Step tables. Their order is the order in which every walker visits
-// directions.
-extern const int16_t pawnCaptureSteps[2][2];  // [colour][k]; k = 0 goes towards the h-file
-extern const int16_t knightSteps[8];
-extern const int16_t diagonalSteps[4];        // 17, 15, -15, -17
-extern const int16_t orthogonalSteps[4];      // 16, -16, 1, -1
+// directions. Constants, so that the compile-time tables and the unrolled
+// loops of the generators read them too.
+inline constexpr int16_t pawnCaptureSteps[2][2] = {{-15, -17}, {17, 15}};  // [colour][k]; k = 0 towards the h-file
+inline constexpr int16_t knightSteps[8] = {33, 31, -31, -33, 18, -14, 14, -18};
+inline constexpr int16_t diagonalSteps[4] = {17, 15, -15, -17};
+inline constexpr int16_t orthogonalSteps[4] = {16, -16, 1, -1};
 
 // Room per ray: a ray never holds more than 7 squares, so every list ends
 // with a 0 inside its row and walkers stop there.

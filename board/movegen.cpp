@@ -68,7 +68,7 @@ inline void SliderMoves(MoveWriter& out, Square s, PieceCode code, int16_t pin, 
 // two rows and seven columns of them around the playing squares).
 inline void KnightMoves(MoveWriter& out, Square s, uint8_t o) {
 #pragma GCC unroll 8
-  for (int16_t step : knightStepOrder) {
+  for (int16_t step : knightSteps) {
     const Square t = static_cast<Square>(s + step);
     const PieceCode here = cells[t];
     if (here == Empty) {
@@ -146,26 +146,11 @@ __attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) 
 // Every move of the pieces of the side to move when it is not in check, in
 // piece-list order.
 void GenerateUnchecked(MoveWriter& out) {
-  const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const uint8_t o = static_cast<uint8_t>(1 - sideToMove);
   const PawnContext pawns;
-  const PieceEntry* const entries = pieceList[c];
-  const int pieces = pieceCount[c];
-  for (int i = 0; i < pieces; ++i) {
-    const Square s = entries[i].square;
-    const PieceCode code = entries[i].code;
-    // The kind bits tested in the order that decides a code's kind (see
-    // KindOf): pawn, knight, the sliders, then the king.
-    if (code & Pawn) {
-      PawnMoves(out, pawns, s);
-    } else if (code & Knight) {
-      if (pinDirection[s] == 0) KnightMoves(out, s, o);
-    } else if (code & (DiagonalMovers | StraightMovers)) {
-      SliderMoves(out, s, code, pinDirection[s], o);
-    } else if (code & King) {
-      KingMoves(out, s);
-    }
-  }
+  ForEachOwnPiece([&](Square s) { PawnMoves(out, pawns, s); }, [&](Square s) { KnightMoves(out, s, o); },
+                  [&](Square s, PieceCode code, int16_t pin) { SliderMoves(out, s, code, pin, o); },
+                  [&](Square s) { KingMoves(out, s); });
 }
 
 }  // namespace
@@ -231,21 +216,21 @@ inline void ArrivalsOnSquare(MoveWriter& out, Square q, uint8_t c, int16_t skip,
   // eight without a branch per square comes first.
   bool anyKnight = false;
 #pragma GCC unroll 8
-  for (int16_t step : knightStepOrder) anyKnight |= cells[q + step] == ownKnight;
+  for (int16_t step : knightSteps) anyKnight |= cells[q + step] == ownKnight;
   if (anyKnight) {
-    for (int16_t step : knightStepOrder) {
+    for (int16_t step : knightSteps) {
       const Square n = static_cast<Square>(q + step);
       if (cells[n] == ownKnight && pinDirection[n] == 0) out.Add(n, q, victim, 0, flags);
     }
   }
 #pragma GCC unroll 4
-  for (int16_t step : diagonalStepOrder) {
+  for (int16_t step : diagonalSteps) {
     if (step == skip) continue;
     const Square p = FirstOccupiedAlong(q, step);
     if (IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);
   }
 #pragma GCC unroll 4
-  for (int16_t step : orthogonalStepOrder) {
+  for (int16_t step : orthogonalSteps) {
     if (step == skip) continue;
     const Square p = FirstOccupiedAlong(q, step);
     if (IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);

@@ -113,6 +113,16 @@ inline PieceCode KindOf(PieceCode code) {
   return static_cast<PieceCode>(kinds & -kinds);
 }
 
+// The same kind as an index, pawn 0 to king 5, for tables with a row per
+// kind; -1 when the code has no kind bit. Usable at compile time.
+constexpr int KindIndex(PieceCode code) {
+  const unsigned kinds = code & KindBits;
+  if (kinds == 0) return -1;
+  int index = 0;
+  while ((kinds & (2u << index)) == 0) ++index;
+  return index;
+}
+
 // ---------------------------------------------------------------------------
 // Position state
 // ---------------------------------------------------------------------------

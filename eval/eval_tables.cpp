@@ -289,10 +289,8 @@ namespace {
 constexpr EvalTableIndex BuildEvalTableIndex() {
   EvalTableIndex index{};
   for (int code = 0; code < 256; ++code) {
-    const unsigned kinds = static_cast<unsigned>(code) & board::KindBits;
-    if (kinds == 0) continue;
-    int kind = 0;
-    while ((kinds & (2u << kind)) == 0) ++kind;
+    const int kind = board::KindIndex(static_cast<board::PieceCode>(code));
+    if (kind < 0) continue;
     index.byCode[code] = evalTables[kind][code & board::ColourBit];
   }
   return index;

@@ -338,17 +338,4 @@ TEST_F(BoardTest, SideWithoutAKingHasNoChecksOrPins) {
   EXPECT_FALSE(HasNoLegalMove());  // the bishop moves
 }
 
-TEST(LineTable, StepsAgreeWithTheMoveTables) {
-  // The difference table carries its own copies of the step tables, which
-  // fix the scan order of the checkers.
-  for (int d = 0; d < 4; ++d) {
-    EXPECT_EQ(line_table_detail::DiagonalSteps[d], diagonalSteps[d]);
-    EXPECT_EQ(line_table_detail::OrthogonalSteps[d], orthogonalSteps[d]);
-  }
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(line_table_detail::KnightSteps[i], knightSteps[i]);
-  for (int c = 0; c < 2; ++c) {
-    for (int k = 0; k < 2; ++k) EXPECT_EQ(line_table_detail::PawnCaptureSteps[c][k], pawnCaptureSteps[c][k]);
-  }
-}
-
 }  // namespace

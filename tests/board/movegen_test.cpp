@@ -243,15 +243,12 @@ TEST_F(BoardTest, LargeMoveCountsStayInsideTheBuffer) {
 namespace boardtest {
 namespace {
 
-// The generators step with constant copies of the step tables; they
-// must list the directions in the order of the step tables.
-TEST(GeneratorSteps, TheConstantStepsFollowTheStepTables) {
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(board::knightStepOrder[i], board::knightSteps[i]) << i;
+// The king steps orthogonally first, then diagonally, each in the order of
+// the step tables.
+TEST(GeneratorSteps, TheKingStepsFollowTheStepTables) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(board::kingStepOrder[i], board::orthogonalSteps[i]) << i;
     EXPECT_EQ(board::kingStepOrder[4 + i], board::diagonalSteps[i]) << i;
-    EXPECT_EQ(board::orthogonalStepOrder[i], board::orthogonalSteps[i]) << i;
-    EXPECT_EQ(board::diagonalStepOrder[i], board::diagonalSteps[i]) << i;
   }
 }
 
