@@ -232,14 +232,13 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
       return -MateScore;
     }
 
-    BuildMoveHeap(list, count);
+    MoveSelector selector(list, count);
     for (int i = count - 1; i >= 0; --i) {
-      if (i > 0) SiftDownMove(list, 0, i);
-      const board::Move move = list[0];
+      const board::Move move = selector.Take(i);
       // The next move taken is one of the top's two children (or the last
       // entry, which moves to the top): their slots are asked for now.
-      if (i >= 1) PrefetchChildSlot(childBase, list[1]);
-      if (i >= 2) PrefetchChildSlot(childBase, list[2]);
+      if (i >= 1) PrefetchChildSlot(childBase, selector.At(1));
+      if (i >= 2) PrefetchChildSlot(childBase, selector.At(2));
       const bool searchedAlready = (haveRefutation && board::SameMove(move, refutation)) ||
                                    (haveTableMove && board::SameMove(move, tableMove));
       if (!searchedAlready) {
@@ -272,7 +271,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
           FreeLine(child);
         }
       }
-      if (i > 0) CopyMove(list[0], list[i]);
+      selector.Drop(i);
     }
   }
 

@@ -64,52 +64,77 @@ bool MoveBefore(const board::Move& a, const board::Move& b) {
 
 namespace {
 
+// The two kinds of heap the sift runs on: a list of moves whose keys are
+// computed at each comparison, and an array of keys computed beforehand
+// (the key in the upper bits, a list index in the low byte).
+class MoveSlots {
+ public:
+  explicit MoveSlots(board::Move* list) : list_(list), recapture_(board::lastTo), history_(SideHistory()) {}
+  uint64_t Load(int i) const { return MoveWord(list_[i]); }
+  void Store(int i, uint64_t word) const { StoreMoveWord(list_[i], word); }
+  uint64_t Key(uint64_t word) const { return OrderKey(word, recapture_, history_); }
+
+ private:
+  board::Move* list_;
+  board::Square recapture_;
+  const uint16_t* history_;
+};
+
+class KeySlots {
+ public:
+  explicit KeySlots(uint64_t* keys) : keys_(keys) {}
+  uint64_t Load(int i) const { return keys_[i]; }
+  void Store(int i, uint64_t word) const { keys_[i] = word; }
+  static uint64_t Key(uint64_t word) { return word >> 8; }
+
+ private:
+  uint64_t* keys_;
+};
+
 // The sift-down shared by the lazy selection and the root sort. With
 // FirstOnTop the move that comes first rises to the top of the heap (the
 // selection takes it from there); without, the move that comes last does (the
 // root sort exchanges it with the end and so builds the order from the back).
 // On a tie between the children the left one is taken, and a child rises only
 // when it strictly precedes, which keeps both orders reproducible.
-template <bool FirstOnTop>
-void SiftDown(board::Move* list, int start, int end) {
-  const board::Square recapture = board::lastTo;
-  const uint16_t* history = SideHistory();
+template <bool FirstOnTop, class Slots>
+void SiftDown(const Slots& slots, int start, int end) {
   const auto precedes = [](uint64_t a, uint64_t b) { return FirstOnTop ? a > b : a < b; };
-  const uint64_t x = MoveWord(list[start]);
-  const uint64_t xKey = OrderKey(x, recapture, history);
+  const uint64_t x = slots.Load(start);
+  const uint64_t xKey = slots.Key(x);
   int pos = start;
   int child = 2 * pos + 1;
   // Levels with two children: the right child is taken only when it strictly
   // precedes the left, chosen by a select since either is as likely.
   while (child < end) {
-    const uint64_t left = MoveWord(list[child]);
-    const uint64_t right = MoveWord(list[child + 1]);
-    const uint64_t leftKey = OrderKey(left, recapture, history);
-    const uint64_t rightKey = OrderKey(right, recapture, history);
+    const uint64_t left = slots.Load(child);
+    const uint64_t right = slots.Load(child + 1);
+    const uint64_t leftKey = slots.Key(left);
+    const uint64_t rightKey = slots.Key(right);
     const bool takeRight = precedes(rightKey, leftKey);
     const uint64_t childKey = takeRight ? rightKey : leftKey;
     const uint64_t childWord = takeRight ? right : left;
     if (!precedes(childKey, xKey)) break;
-    StoreMoveWord(list[pos], childWord);
+    slots.Store(pos, childWord);
     pos = child + takeRight;
     child = 2 * pos + 1;
   }
   // A last level with only a left child.
   if (child == end) {
-    const uint64_t left = MoveWord(list[child]);
-    if (precedes(OrderKey(left, recapture, history), xKey)) {
-      StoreMoveWord(list[pos], left);
+    const uint64_t left = slots.Load(child);
+    if (precedes(slots.Key(left), xKey)) {
+      slots.Store(pos, left);
       pos = child;
     }
   }
-  StoreMoveWord(list[pos], x);
+  slots.Store(pos, x);
 }
 
 }  // namespace
 
 // Moves list[start] down the heap list[start..end] until neither child comes
 // before it.
-void SiftDownMove(board::Move* list, int start, int end) { SiftDown<true>(list, start, end); }
+void SiftDownMove(board::Move* list, int start, int end) { SiftDown<true>(MoveSlots(list), start, end); }
 
 // Sifts every inner index but the top; the first selection sifts index 0 and
 // so completes the heap. Lists of fewer than four moves need nothing here.
@@ -120,13 +145,45 @@ void BuildMoveHeap(board::Move* list, int count) {
 // Heap sort of the root list, first-coming move at index 0. The procedure is
 // fixed so that equal moves always end in the same order.
 void SortRootMoves(board::Move* list, int count) {
-  for (int k = count / 2 - 1; k >= 1; --k) SiftDown<false>(list, k, count - 1);
+  const MoveSlots slots(list);
+  for (int k = count / 2 - 1; k >= 1; --k) SiftDown<false>(slots, k, count - 1);
   for (int i = count - 1; i >= 1; --i) {
-    SiftDown<false>(list, 0, i);
+    SiftDown<false>(slots, 0, i);
     const board::Move top = list[0];
     list[0] = list[i];
     list[i] = top;
   }
+}
+
+// The key of a move takes at most 49 bits, so it moves up by a byte and the
+// low byte holds the move's list index.
+MoveSelector::MoveSelector(const board::Move* list, int count)
+    : list_(list), side_(board::sideToMove), historyVersion_(historyVersion[board::sideToMove & 1]) {
+  const board::Square recapture = board::lastTo;
+  const uint16_t* history = SideHistory();
+  for (int k = 0; k < count; ++k) keys_[k] = OrderKey(list[k], recapture, history) << 8 | static_cast<uint64_t>(k);
+  const KeySlots slots(keys_);
+  for (int k = count / 2 - 1; k >= 1; --k) SiftDown<true>(slots, k, count - 1);
+}
+
+// Keys of the moves in heap positions 0..last, from the current counters.
+void MoveSelector::ComputeKeys(int last) {
+  const board::Square recapture = board::lastTo;
+  const uint16_t* history = SideHistory();
+  for (int k = 0; k <= last; ++k) {
+    const uint64_t index = keys_[k] & IndexMask;
+    keys_[k] = OrderKey(list_[index], recapture, history) << 8 | index;
+  }
+}
+
+const board::Move& MoveSelector::Take(int last) {
+  const uint32_t version = historyVersion[side_ & 1];
+  if (__builtin_expect(version != historyVersion_, 0)) {
+    historyVersion_ = version;
+    ComputeKeys(last);
+  }
+  if (last > 0) SiftDown<true>(KeySlots(keys_), 0, last);
+  return At(0);
 }
 
 }  // namespace search

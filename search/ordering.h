@@ -19,14 +19,40 @@ void SiftDownMove(board::Move* list, int start, int end);
 // Builds the lazy-selection heap: sifts count/2 - 1 down to 1.
 void BuildMoveHeap(board::Move* list, int count);
 
-// Copies a move as its whole 8-byte word. The sift reads each move with one
-// 64-bit load; a move written by a plain assignment (two overlapping 4-byte
-// stores) and read back at once would make that load wait until the stores
-// have reached the cache.
-inline void CopyMove(board::Move& to, const board::Move& from) {
-  static_assert(sizeof(board::Move) == 8, "a move is one 64-bit word");
-  std::memcpy(static_cast<void*>(&to), &from, sizeof(board::Move));
-}
+// The lazy selection of the node and quiescence searches: the same heap,
+// the same sifts and so the same order as BuildMoveHeap and SiftDownMove
+// over the list, but run on an array of order keys, each computed once, with
+// the move's list index in its low byte. A key changes only with the side's
+// history counters; when a child's search has added to them, the keys still
+// in the heap are computed again before the next sift.
+class MoveSelector {
+ public:
+  // Builds the heap over list[0..count-1]; the list itself is never moved.
+  MoveSelector(const board::Move* list, int count);
+
+  // Sifts the top of the heap keys[0..last] into place (nothing when last
+  // is 0) and returns the move that is taken next.
+  const board::Move& Take(int last);
+
+  // The move at heap position k, one of the next candidates.
+  const board::Move& At(int k) const { return list_[keys_[k] & IndexMask]; }
+
+  // After the move taken is handled, the heap's last entry moves to the top.
+  void Drop(int last) {
+    if (last > 0) keys_[0] = keys_[last];
+  }
+
+ private:
+  static constexpr uint64_t IndexMask = 0xFF;
+  static_assert(board::MoveCapacity <= 256, "a list index fits in a key's low byte");
+
+  void ComputeKeys(int last);
+
+  const board::Move* list_;
+  uint8_t side_;
+  uint32_t historyVersion_;
+  uint64_t keys_[board::MoveCapacity];
+};
 
 // Sorts list[0..count-1] so that list[0] comes first (reproducible heap sort).
 void SortRootMoves(board::Move* list, int count);

@@ -76,10 +76,9 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
     ClearSlot(line);
   }
 
-  BuildMoveHeap(list, count);
+  MoveSelector selector(list, count);
   for (int i = count - 1; i >= 0; --i) {
-    if (i > 0) SiftDownMove(list, 0, i);
-    const board::Move move = list[0];
+    const board::Move move = selector.Take(i);
     if (!(haveRefutation && board::SameMove(move, refutation))) {
       PathMove* child = nullptr;
       board::MakeMove(move);
@@ -98,7 +97,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
         FreeLine(child);
       }
     }
-    if (i > 0) CopyMove(list[0], list[i]);
+    selector.Drop(i);
   }
 
   board::ReleaseMoveList(list);

@@ -65,12 +65,19 @@ void ReleaseRecords(PathMove* record) {
   }
 }
 
-void ClearHistory() { std::memset(HistoryTable, 0, sizeof HistoryTable); }
+uint32_t historyVersion[2];
+
+void ClearHistory() {
+  std::memset(HistoryTable, 0, sizeof HistoryTable);
+  ++historyVersion[0];
+  ++historyVersion[1];
+}
 
 void AddHistory(uint8_t side, const board::Move& move, int depth) {
   if (depth < 0 || depth >= 16) return;  // 2^depth modulo 65536 adds nothing from 16 on
   uint16_t& entry = HistoryTable[side][move.from][move.to];
   entry = static_cast<uint16_t>(entry + (1u << depth));
+  ++historyVersion[side & 1];
 }
 
 }  // namespace search

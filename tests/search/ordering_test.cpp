@@ -186,6 +186,61 @@ TEST_F(OrderingTest, RootSortIsReproducibleAndFixedForEqualMoves) {
   EXPECT_TRUE(board::SameMove(single[0], M("d1", "d4")));
 }
 
+// The keyed selection must hand out the very order of the heap of moves,
+// ties included (the tie order decides which of two equal moves the search
+// tries first), and must follow history added between two takes, as a child
+// search adds it. Lists mix captures, recaptures, promotions and many quiet
+// moves with equal keys; between takes either side's counters may grow.
+TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
+  const Move pool[] = {M("a2", "a3"),          M("a2", "a4"),         M("g1", "f3"),           M("g1", "h3"),
+                       M("g1", "e2"),          M("c3", "d5", BPawn),  M("e4", "d5", BPawn),    M("e3", "f5", BKnight),
+                       M("e4", "f5", BKnight), M("b3", "a6", BRook),  M("g7", "g8", 0, WQueen), M("g7", "g8", 0, WKnight),
+                       M("d1", "d2"),          M("d1", "d3"),         M("d1", "d4"),           M("h1", "h2"),
+                       M("h1", "h3"),          M("b3", "c4"),         M("b3", "a4"),           M("c3", "b5")};
+  const auto pick = [&](std::mt19937& random) { return pool[random() % std::size(pool)]; };
+  struct Addition {
+    int afterTake;
+    uint8_t side;
+    Move move;
+  };
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    const int count = 1 + static_cast<int>(random() % 60);
+    std::vector<Move> list;
+    for (int k = 0; k < count; ++k) list.push_back(pick(random));
+    std::vector<Addition> start, later;
+    for (int k = 0; k < 4; ++k) start.push_back({0, board::White, pick(random)});
+    for (int k = 0; k < count; ++k)
+      if (random() % 4 == 0) later.push_back({k, static_cast<uint8_t>(random() % 2), pick(random)});
+    const auto addAfter = [&](int take) {
+      for (const Addition& a : later)
+        if (a.afterTake == take) search::AddHistory(a.side, a.move, 1 + take % 3);
+    };
+
+    search::ClearHistory();
+    for (const Addition& a : start) search::AddHistory(a.side, a.move, 0);
+    std::vector<Move> heap = list, expected;
+    search::BuildMoveHeap(heap.data(), count);
+    for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
+      if (i > 0) search::SiftDownMove(heap.data(), 0, i);
+      expected.push_back(heap[0]);
+      addAfter(take);
+      if (i > 0) heap[0] = heap[i];
+    }
+
+    search::ClearHistory();
+    for (const Addition& a : start) search::AddHistory(a.side, a.move, 0);
+    std::vector<Move> taken;
+    search::MoveSelector selector(list.data(), count);
+    for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
+      taken.push_back(selector.Take(i));
+      addAfter(take);
+      selector.Drop(i);
+    }
+    EXPECT_TRUE(SameOrder(taken, expected)) << "round " << round << ", " << count << " moves";
+  }
+}
+
 TEST(HistoryTable, AddsPowersOfTwoModulo65536) {
   search::ClearHistory();
   Move m;
