@@ -158,12 +158,57 @@ void SortRootMoves(board::Move* list, int count) {
 // The key of a move takes at most 49 bits, so it moves up by a byte and the
 // low byte holds the move's list index.
 MoveSelector::MoveSelector(const board::Move* list, int count)
-    : list_(list), side_(board::sideToMove), historyVersion_(historyVersion[board::sideToMove & 1]) {
+    : list_(list),
+      count_(count),
+      stage_(Stage::Keys),
+      side_(board::sideToMove),
+      historyVersion_(historyVersion[board::sideToMove & 1]) {
   const board::Square recapture = board::lastTo;
   const uint16_t* history = SideHistory();
   for (int k = 0; k < count; ++k) keys_[k] = OrderKey(list[k], recapture, history) << 8 | static_cast<uint64_t>(k);
+}
+
+namespace {
+
+// The depth of heap position i in the heap's tree (the top has depth 0).
+inline int HeapDepth(unsigned i) { return 31 - __builtin_clz(i + 1); }
+
+// True when heap position a comes before position b < a in preorder: a's
+// ancestor on b's level lies left of b. (When that ancestor is b itself, b
+// comes first.)
+inline bool PreorderBefore(unsigned a, unsigned b) {
+  const unsigned ancestor = ((a + 1) >> (HeapDepth(a) - HeapDepth(b))) - 1;
+  return ancestor < b;
+}
+
+}  // namespace
+
+// The move the built heap would have on top: the best key, the first in
+// preorder among equals.
+const board::Move& MoveSelector::TakeFirst() {
+  unsigned best = 0;
+  uint64_t bestKey = KeySlots::Key(keys_[0]);
+  for (int k = 1; k < count_; ++k) {
+    const uint64_t key = KeySlots::Key(keys_[k]);
+    if (key > bestKey || (key == bestKey && PreorderBefore(static_cast<unsigned>(k), best))) {
+      best = static_cast<unsigned>(k);
+      bestKey = key;
+    }
+  }
+  stage_ = Stage::FirstTaken;
+  return list_[best];
+}
+
+// The heap as it stands after the first move was taken from it: built and
+// sifted with the keys the first move was chosen by, then its last entry
+// moved to the top.
+void MoveSelector::BuildAfterFirst() {
   const KeySlots slots(keys_);
-  for (int k = count / 2 - 1; k >= 1; --k) SiftDown<true>(slots, k, count - 1);
+  const int last = count_ - 1;
+  for (int k = count_ / 2 - 1; k >= 1; --k) SiftDown<true>(slots, k, last);
+  SiftDown<true>(slots, 0, last);
+  keys_[0] = keys_[last];
+  stage_ = Stage::Heap;
 }
 
 // Keys of the moves in heap positions 0..last, from the current counters.
@@ -177,6 +222,10 @@ void MoveSelector::ComputeKeys(int last) {
 }
 
 const board::Move& MoveSelector::Take(int last) {
+  if (stage_ != Stage::Heap) {
+    if (stage_ == Stage::Keys) return TakeFirst();
+    BuildAfterFirst();
+  }
   const uint32_t version = historyVersion[side_ & 1];
   if (__builtin_expect(version != historyVersion_, 0)) {
     historyVersion_ = version;

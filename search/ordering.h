@@ -1,8 +1,6 @@
 // The one ordering relation of the search and the heap operations built on it.
 #pragma once
 
-#include <cstring>
-
 #include "board/position.h"
 
 namespace search {
@@ -25,30 +23,45 @@ void BuildMoveHeap(board::Move* list, int count);
 // the move's list index in its low byte. A key changes only with the side's
 // history counters; when a child's search has added to them, the keys still
 // in the heap are computed again before the next sift.
+//
+// Many nodes end after their first move, so the heap is built only when a
+// second move is asked for. The first move is found by one pass over the
+// keys: the heap would hand out the best key, and among equal best keys the
+// one met first in preorder (a node before its subtrees, a left subtree
+// before the right), because a sift moves an entry up only past a strictly
+// later one and prefers the left child on a tie.
 class MoveSelector {
  public:
-  // Builds the heap over list[0..count-1]; the list itself is never moved.
+  // Computes the keys of list[0..count-1]; the list itself is never moved.
   MoveSelector(const board::Move* list, int count);
 
   // Sifts the top of the heap keys[0..last] into place (nothing when last
-  // is 0) and returns the move that is taken next.
+  // is 0) and returns the move that is taken next. The first call has last
+  // = count - 1, and each further call one less.
   const board::Move& Take(int last);
 
-  // The move at heap position k, one of the next candidates.
+  // The move at heap position k, one of the next candidates (before the
+  // heap is built, simply a move of the list).
   const board::Move& At(int k) const { return list_[keys_[k] & IndexMask]; }
 
   // After the move taken is handled, the heap's last entry moves to the top.
   void Drop(int last) {
-    if (last > 0) keys_[0] = keys_[last];
+    if (last > 0 && stage_ == Stage::Heap) keys_[0] = keys_[last];
   }
 
  private:
   static constexpr uint64_t IndexMask = 0xFF;
   static_assert(board::MoveCapacity <= 256, "a list index fits in a key's low byte");
 
+  enum class Stage : uint8_t { Keys, FirstTaken, Heap };
+
+  const board::Move& TakeFirst();
+  void BuildAfterFirst();
   void ComputeKeys(int last);
 
   const board::Move* list_;
+  int count_;
+  Stage stage_;
   uint8_t side_;
   uint32_t historyVersion_;
   uint64_t keys_[board::MoveCapacity];

@@ -192,12 +192,21 @@ TEST_F(OrderingTest, RootSortIsReproducibleAndFixedForEqualMoves) {
 // search adds it. Lists mix captures, recaptures, promotions and many quiet
 // moves with equal keys; between takes either side's counters may grow.
 TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
-  const Move pool[] = {M("a2", "a3"),          M("a2", "a4"),         M("g1", "f3"),           M("g1", "h3"),
-                       M("g1", "e2"),          M("c3", "d5", BPawn),  M("e4", "d5", BPawn),    M("e3", "f5", BKnight),
-                       M("e4", "f5", BKnight), M("b3", "a6", BRook),  M("g7", "g8", 0, WQueen), M("g7", "g8", 0, WKnight),
-                       M("d1", "d2"),          M("d1", "d3"),         M("d1", "d4"),           M("h1", "h2"),
-                       M("h1", "h3"),          M("b3", "c4"),         M("b3", "a4"),           M("c3", "b5")};
-  const auto pick = [&](std::mt19937& random) { return pool[random() % std::size(pool)]; };
+  // Distinct moves, so that any difference in the order among equal keys
+  // shows: origins holding different pieces, any destination (d5 makes a
+  // recapture), a victim or none, now and then a promotion.
+  const char* const origins[] = {"a2", "g1", "c3", "d1", "h1", "b3"};
+  const board::PieceCode victims[] = {0, 0, 0, BPawn, BKnight, BRook, BQueen};
+  std::vector<Move> pool;
+  std::mt19937 poolRandom(5);
+  while (pool.size() < 120) {
+    Move m = M(origins[poolRandom() % std::size(origins)], "a1", victims[poolRandom() % std::size(victims)],
+               poolRandom() % 10 == 0 ? WQueen : 0);
+    m.to = board::MakeSquare(1 + poolRandom() % 8, 1 + poolRandom() % 8);
+    if (m.to == m.from) continue;
+    if (std::none_of(pool.begin(), pool.end(), [&](const Move& p) { return board::SameMove(p, m); })) pool.push_back(m);
+  }
+  const auto pick = [&](std::mt19937& random) { return pool[random() % pool.size()]; };
   struct Addition {
     int afterTake;
     uint8_t side;
@@ -206,8 +215,9 @@ TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {
     const int count = 1 + static_cast<int>(random() % 60);
-    std::vector<Move> list;
-    for (int k = 0; k < count; ++k) list.push_back(pick(random));
+    std::vector<Move> list = pool;
+    std::shuffle(list.begin(), list.end(), random);
+    list.resize(count);
     std::vector<Addition> start, later;
     for (int k = 0; k < 4; ++k) start.push_back({0, board::White, pick(random)});
     for (int k = 0; k < count; ++k)
