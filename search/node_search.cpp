@@ -235,10 +235,9 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
     MoveSelector selector(list, count);
     for (int i = count - 1; i >= 0; --i) {
       const board::Move move = selector.Take(i);
-      // The next move taken is one of the top's two children (or the last
-      // entry, which moves to the top): their slots are asked for now.
-      if (i >= 1) PrefetchChildSlot(childBase, selector.At(1));
-      if (i >= 2) PrefetchChildSlot(childBase, selector.At(2));
+      // The slots of the moves likely to come next are asked for now.
+      if (i >= 1) PrefetchChildSlot(childBase, selector.Candidate(1));
+      if (i >= 2) PrefetchChildSlot(childBase, selector.Candidate(2));
       const bool searchedAlready = (haveRefutation && board::SameMove(move, refutation)) ||
                                    (haveTableMove && board::SameMove(move, tableMove));
       if (!searchedAlready) {

@@ -155,19 +155,6 @@ void SortRootMoves(board::Move* list, int count) {
   }
 }
 
-// The key of a move takes at most 49 bits, so it moves up by a byte and the
-// low byte holds the move's list index.
-MoveSelector::MoveSelector(const board::Move* list, int count)
-    : list_(list),
-      count_(count),
-      stage_(Stage::Keys),
-      side_(board::sideToMove),
-      historyVersion_(historyVersion[board::sideToMove & 1]) {
-  const board::Square recapture = board::lastTo;
-  const uint16_t* history = SideHistory();
-  for (int k = 0; k < count; ++k) keys_[k] = OrderKey(list[k], recapture, history) << 8 | static_cast<uint64_t>(k);
-}
-
 namespace {
 
 // The depth of heap position i in the heap's tree (the top has depth 0).
@@ -183,20 +170,39 @@ inline bool PreorderBefore(unsigned a, unsigned b) {
 
 }  // namespace
 
-// The move the built heap would have on top: the best key, the first in
-// preorder among equals.
-const board::Move& MoveSelector::TakeFirst() {
-  unsigned best = 0;
-  uint64_t bestKey = KeySlots::Key(keys_[0]);
-  for (int k = 1; k < count_; ++k) {
-    const uint64_t key = KeySlots::Key(keys_[k]);
+// The key of a move takes at most 49 bits, so it moves up by a byte and the
+// low byte holds the move's list index. The same pass finds the move the
+// built heap would have on top (the best key, the first in preorder among
+// equals) and the one with the next-best key.
+MoveSelector::MoveSelector(const board::Move* list, int count)
+    : list_(list),
+      count_(count),
+      stage_(Stage::Keys),
+      first_(0),
+      runnerUp_(0),
+      side_(board::sideToMove),
+      historyVersion_(historyVersion[board::sideToMove & 1]) {
+  if (count <= 0) return;
+  const board::Square recapture = board::lastTo;
+  const uint16_t* history = SideHistory();
+  unsigned best = 0, second = 0;
+  uint64_t bestKey = OrderKey(list[0], recapture, history), secondKey = 0;
+  keys_[0] = bestKey << 8;
+  for (int k = 1; k < count; ++k) {
+    const uint64_t key = OrderKey(list[k], recapture, history);
+    keys_[k] = key << 8 | static_cast<uint64_t>(k);
     if (key > bestKey || (key == bestKey && PreorderBefore(static_cast<unsigned>(k), best))) {
+      second = best;
+      secondKey = bestKey;
       best = static_cast<unsigned>(k);
       bestKey = key;
+    } else if (key > secondKey || second == best) {
+      second = static_cast<unsigned>(k);
+      secondKey = key;
     }
   }
-  stage_ = Stage::FirstTaken;
-  return list_[best];
+  first_ = static_cast<uint8_t>(best);
+  runnerUp_ = static_cast<uint8_t>(second);
 }
 
 // The heap as it stands after the first move was taken from it: built and
@@ -223,7 +229,10 @@ void MoveSelector::ComputeKeys(int last) {
 
 const board::Move& MoveSelector::Take(int last) {
   if (stage_ != Stage::Heap) {
-    if (stage_ == Stage::Keys) return TakeFirst();
+    if (stage_ == Stage::Keys) {
+      stage_ = Stage::FirstTaken;
+      return list_[first_];
+    }
     BuildAfterFirst();
   }
   const uint32_t version = historyVersion[side_ & 1];

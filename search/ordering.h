@@ -32,7 +32,8 @@ void BuildMoveHeap(board::Move* list, int count);
 // later one and prefers the left child on a tie.
 class MoveSelector {
  public:
-  // Computes the keys of list[0..count-1]; the list itself is never moved.
+  // Computes the keys of list[0..count-1] and finds the first move to take;
+  // the list itself is never moved.
   MoveSelector(const board::Move* list, int count);
 
   // Sifts the top of the heap keys[0..last] into place (nothing when last
@@ -40,9 +41,13 @@ class MoveSelector {
   // = count - 1, and each further call one less.
   const board::Move& Take(int last);
 
-  // The move at heap position k, one of the next candidates (before the
-  // heap is built, simply a move of the list).
+  // The move at heap position k, one of the next candidates.
   const board::Move& At(int k) const { return list_[keys_[k] & IndexMask]; }
+
+  // A move likely to be taken next, for early requests: heap position 1 or
+  // 2, or, while the heap is not built yet, the move with the second-best
+  // key. Only a guess: the order is decided by Take alone.
+  const board::Move& Candidate(int k) const { return stage_ == Stage::Heap ? At(k) : list_[runnerUp_]; }
 
   // After the move taken is handled, the heap's last entry moves to the top.
   void Drop(int last) {
@@ -55,13 +60,14 @@ class MoveSelector {
 
   enum class Stage : uint8_t { Keys, FirstTaken, Heap };
 
-  const board::Move& TakeFirst();
   void BuildAfterFirst();
   void ComputeKeys(int last);
 
   const board::Move* list_;
   int count_;
   Stage stage_;
+  uint8_t first_;
+  uint8_t runnerUp_;
   uint8_t side_;
   uint32_t historyVersion_;
   uint64_t keys_[board::MoveCapacity];
