@@ -121,11 +121,12 @@ void MakeMove(const Move& m) {
   const uint16_t n = static_cast<uint16_t>(p + 1);
 
   lastTo = to;
+  const PieceCode piece = cells[from];
   if (p < pathTop && SameMove(pathMove[p], m)) {
     ply = n;
   } else {
     // The text describes the move in the position before it is made.
-    shell::formatMoveText(m, pathText[p]);
+    shell::formatBoardMoveText(m, piece, pathText[p]);
     pathMove[p] = m;
     ply = n;
     pathTop = n;
@@ -134,7 +135,6 @@ void MakeMove(const Move& m) {
   uint8_t rights = castlingRights[p];
   const Square oldEp = epSquare[p];
   uint64_t signature = KeyBits(hashSignature[p]);
-  const PieceCode piece = cells[from];
   lastIrreversible[n] = ((piece & Pawn) != 0 || captured != Empty) ? n : lastIrreversible[p];
 
   const int16_t* pieceTable = eval::GetEvalTable(piece);

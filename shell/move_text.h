@@ -44,26 +44,13 @@ inline uint64_t SquareWord(board::Square square) {
   return squareTexts.text[index];
 }
 
-// Writes the seven-character text of `move` in the current position into out
-// (8 bytes with the terminator). The engine's own moves during its turn
-// (engineColor is the side to move and force mode is off) show captures with
-// "x" and castling as 0-0 / 0-0-0; every other move shows "-" and castling as
-// the king's move. The castling texts depend on engineColor rather than on
-// the mover, because outside the engine's turn the mover is the opponent.
-// Runs at nearly every search node (MakeMove writes the text of each new
-// move), hence inline and without printf: the eight bytes are built in one
-// word from the square-text table and stored at once.
-inline void formatMoveText(const board::Move& move, char out[8]) {
-  if (__builtin_expect((move.flags & (board::CastleKingSide | board::CastleQueenSide)) != 0, 0)) {
-    WriteCastlingText(move, out);
-    return;
-  }
-  // The from-square is read through a bound so a corrupt move cannot read
-  // past the board.
-  const board::PieceCode mover =
-      move.from < board::BoardCells ? board::cells[move.from] : board::BorderCode;
-  // Pawn or piece, and whose move it is, change from one call to the next,
-  // so both choices are made by arithmetic, not by branches.
+// The eight bytes of a non-castling move's text, from the mover's code and
+// the texts of both squares. Pawn or piece, and whose move it is, change from
+// one call to the next, so both choices are made by arithmetic, not by
+// branches. The engine's own moves during its turn (engineColor is the side
+// to move and force mode is off) show captures with "x", every other move
+// shows "-". The top byte is 0: the terminator.
+inline uint64_t MoveTextWord(const board::Move& move, board::PieceCode mover, uint64_t fromText, uint64_t toText) {
   const uint32_t letter = static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(mover | board::ColourBit)]);
   const uint32_t pieceMask = ((mover >> 1) & 1u) - 1u;  // 0 for a pawn, all ones otherwise
   const uint64_t piece = (letter & pieceMask) | (' ' & ~pieceMask);
@@ -74,9 +61,36 @@ inline void formatMoveText(const board::Move& move, char out[8]) {
       (move.flags & board::Promotion)
           ? static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(move.promotion | board::ColourBit)])
           : ' ';
-  const uint64_t text = piece | (SquareWord(move.from) << 8) | (separator << 24) | (SquareWord(move.to) << 32) |
-                        (promotion << 48);
-  // The top byte is 0: the terminator.
+  return piece | (fromText << 8) | (separator << 24) | (toText << 32) | (promotion << 48);
+}
+
+// Writes the seven-character text of `move` in the current position into out
+// (8 bytes with the terminator). Castling shows as 0-0 / 0-0-0 in the
+// engine's own turn and as the king's move otherwise; see WriteCastlingText.
+// The from-square is read through a bound so a corrupt move cannot read past
+// the board.
+inline void formatMoveText(const board::Move& move, char out[8]) {
+  if (__builtin_expect((move.flags & (board::CastleKingSide | board::CastleQueenSide)) != 0, 0)) {
+    WriteCastlingText(move, out);
+    return;
+  }
+  const board::PieceCode mover = move.from < board::BoardCells ? board::cells[move.from] : board::BorderCode;
+  const uint64_t text = MoveTextWord(move, mover, SquareWord(move.from), SquareWord(move.to));
+  std::memcpy(out, &text, sizeof text);
+}
+
+// The same for a move of the current position whose squares are board cells
+// and whose mover the caller has read already: MakeMove writes the text of
+// nearly every move it makes, so this runs at nearly every search node, and
+// without the bounds its square texts are plain table entries. The bytes
+// are built in one word and stored at once.
+inline void formatBoardMoveText(const board::Move& move, board::PieceCode mover, char out[8]) {
+  if (__builtin_expect((move.flags & (board::CastleKingSide | board::CastleQueenSide)) != 0, 0)) {
+    WriteCastlingText(move, out);
+    return;
+  }
+  static_assert(board::BoardCells <= 256, "a board cell's text is a plain table entry");
+  const uint64_t text = MoveTextWord(move, mover, squareTexts.text[move.from], squareTexts.text[move.to]);
   std::memcpy(out, &text, sizeof text);
 }
 
