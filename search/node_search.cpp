@@ -154,6 +154,10 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   ++counters.nodes;
   ++counters.interiorNodes;
 
+  // The table move is searched right after the refutation: its slot is
+  // asked for while the refutation's search runs.
+  if (eval::ttMove && entry.depth >= 0 && eval::ref && line != nullptr) PrefetchChildSlot(childBase, entry.move);
+
   const int8_t childDepth = static_cast<int8_t>(depth - 1);
   bool firstMove = true;
   int16_t best = -InfiniteScore;
