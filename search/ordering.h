@@ -41,9 +41,6 @@ class MoveSelector {
   // = count - 1, and each further call one less.
   const board::Move& Take(int last);
 
-  // The move at heap position k, one of the next candidates.
-  const board::Move& At(int k) const { return list_[keys_[k] & IndexMask]; }
-
   // A move likely to be taken next, for early requests: heap position 1 or
   // 2, or, while the heap is not built yet, the move with the second-best
   // key. Only a guess: the order is decided by Take alone.
@@ -59,6 +56,9 @@ class MoveSelector {
   static_assert(board::MoveCapacity <= 256, "a list index fits in a key's low byte");
 
   enum class Stage : uint8_t { Keys, FirstTaken, Heap };
+
+  // The move at heap position k.
+  const board::Move& At(int k) const { return list_[keys_[k] & IndexMask]; }
 
   void BuildAfterFirst();
   void ComputeKeys(int last);

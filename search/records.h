@@ -57,7 +57,8 @@ extern uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize];
 void ClearHistory();
 
 // Counts the changes to each side's history counters, so that whoever holds
-// order keys computed from them can tell when they are stale.
+// order keys computed from them can tell when they are stale. The counters
+// are changed through ClearHistory and AddHistory only, which count.
 extern uint32_t historyVersion[2];
 
 // Adds 2^depth modulo 65536 (nothing from depth 16 on).
