@@ -9,48 +9,12 @@ namespace board {
 namespace {
 
 // The capture at the end of a slider's walk from s along one direction:
-// empty cells are skipped on the board itself, and the first occupied cell
-// is taken when it holds a piece of o (a step off the board lands on a
-// border cell, which ends the walk like an own piece).
-inline void CaptureOn(MoveWriter& out, Square s, Square t, uint8_t o) {
+// the first occupied cell is taken when it holds a piece of o (a step off
+// the board lands on a border cell, which ends the walk like an own piece).
+inline void CaptureAlong(MoveWriter& out, Square s, int step, uint8_t o) {
+  const Square t = FirstOccupiedAlong(s, step);
   const PieceCode here = cells[t];
   if (IsOccupiedBy(here, o)) out.Add(s, t, here, 0, Capture);
-}
-inline void CaptureAlong(MoveWriter& out, Square s, int step, uint8_t o) {
-  int t = s + step;
-  while (cells[t] == Empty) t += step;
-  CaptureOn(out, s, static_cast<Square>(t), o);
-}
-
-// The captures of a bishop, rook or queen on s: diagonal directions first
-// (bishop or queen), then orthogonal ones (rook or queen), each only when the
-// pin allows it.
-inline void SliderCaptures(MoveWriter& out, Square s, PieceCode code, int16_t pin, uint8_t o) {
-  if (pin == 0) {
-    if (code & DiagonalMovers) {
-      CaptureAlong(out, s, 17, o);
-      CaptureAlong(out, s, 15, o);
-      CaptureAlong(out, s, -15, o);
-      CaptureAlong(out, s, -17, o);
-    }
-    if (code & StraightMovers) {
-      CaptureAlong(out, s, 16, o);
-      CaptureAlong(out, s, -16, o);
-      CaptureOn(out, s, FirstOccupiedEast(s), o);
-      CaptureOn(out, s, FirstOccupiedWest(s), o);
-    }
-    return;
-  }
-  if (code & DiagonalMovers) {
-    for (int16_t step : diagonalSteps) {
-      if (PinAllows(pin, step)) CaptureAlong(out, s, step, o);
-    }
-  }
-  if (code & StraightMovers) {
-    for (int16_t step : orthogonalSteps) {
-      if (PinAllows(pin, step)) CaptureAlong(out, s, step, o);
-    }
-  }
 }
 
 // The captures of an unpinned knight on s in the order of the knight steps;
@@ -97,7 +61,9 @@ void GenerateUncheckedCaptures(MoveWriter& out) {
   const PawnContext pawns;
   const bool* const enemy = pawns.enemy;
   ForEachOwnPiece([&](Square s) { PawnCaptures(out, pawns, s); }, [&](Square s) { KnightCaptures(out, s, enemy); },
-                  [&](Square s, PieceCode code, int16_t pin) { SliderCaptures(out, s, code, pin, o); },
+                  [&](Square s, PieceCode code, int16_t pin) {
+                    ForEachSliderDirection(code, pin, [&](int step) { CaptureAlong(out, s, step, o); });
+                  },
                   [&](Square s) { KingCaptures(out, s, o, enemy); });
 }
 

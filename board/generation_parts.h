@@ -89,6 +89,42 @@ inline Square FirstOccupiedAlong(Square q, int step) {
   return static_cast<Square>(t);
 }
 
+// Hands walk(step) the directions a bishop, rook or queen with this code and
+// pin may move in, in the generators' order: the diagonal steps 17, 15, -15,
+// -17 for a bishop or queen, then the orthogonal ones 16, -16, 1, -1 for a
+// rook or queen, each only when the pin allows it. Most sliders are not
+// pinned and take every direction without a pin test, each step a constant
+// in the inlined walk.
+template <typename Walk>
+__attribute__((always_inline)) inline void ForEachSliderDirection(PieceCode code, int16_t pin, Walk&& walk) {
+  if (pin == 0) {
+    if (code & DiagonalMovers) {
+      walk(17);
+      walk(15);
+      walk(-15);
+      walk(-17);
+    }
+    if (code & StraightMovers) {
+      walk(16);
+      walk(-16);
+      walk(1);
+      walk(-1);
+    }
+    return;
+  }
+  // A pinned slider moves along its pin line only: one line, both ways.
+  if (code & DiagonalMovers) {
+    for (int16_t step : diagonalSteps) {
+      if (PinAllows(pin, step)) walk(step);
+    }
+  }
+  if (code & StraightMovers) {
+    for (int16_t step : orthogonalSteps) {
+      if (PinAllows(pin, step)) walk(step);
+    }
+  }
+}
+
 // Visits the side to move's pieces in list order and hands each to the part
 // for its kind: pawn(s), knight(s) for an unpinned knight (a pinned knight
 // has no move at all), slider(s, code, pin), king(s). The kind bits are

@@ -30,39 +30,6 @@ inline void WalkDirection(MoveWriter& out, Square s, int step, uint8_t o) {
   if (IsOccupiedBy(here, o)) out.Add(s, static_cast<Square>(t), here, 0, Capture);
 }
 
-// The walks of a bishop, rook or queen on s: the diagonal directions 17, 15,
-// -15, -17 for a bishop or queen, then the orthogonal ones 16, -16, 1, -1 for
-// a rook or queen, each only when the pin allows it. Most sliders are not
-// pinned and take every direction without a pin test.
-inline void SliderMoves(MoveWriter& out, Square s, PieceCode code, int16_t pin, uint8_t o) {
-  if (pin == 0) {
-    if (code & DiagonalMovers) {
-      WalkDirection(out, s, 17, o);
-      WalkDirection(out, s, 15, o);
-      WalkDirection(out, s, -15, o);
-      WalkDirection(out, s, -17, o);
-    }
-    if (code & StraightMovers) {
-      WalkDirection(out, s, 16, o);
-      WalkDirection(out, s, -16, o);
-      WalkDirection(out, s, 1, o);
-      WalkDirection(out, s, -1, o);
-    }
-    return;
-  }
-  // A pinned slider moves along its pin line only: one line, both ways.
-  if (code & DiagonalMovers) {
-    for (int16_t step : diagonalSteps) {
-      if (PinAllows(pin, step)) WalkDirection(out, s, step, o);
-    }
-  }
-  if (code & StraightMovers) {
-    for (int16_t step : orthogonalSteps) {
-      if (PinAllows(pin, step)) WalkDirection(out, s, step, o);
-    }
-  }
-}
-
 // Quiet moves and captures of an unpinned knight on s, in the order of the
 // knight steps; a step off the board lands on a border cell (the grid has
 // two rows and seven columns of them around the playing squares).
@@ -149,7 +116,9 @@ void GenerateUnchecked(MoveWriter& out) {
   const uint8_t o = static_cast<uint8_t>(1 - sideToMove);
   const PawnContext pawns;
   ForEachOwnPiece([&](Square s) { PawnMoves(out, pawns, s); }, [&](Square s) { KnightMoves(out, s, o); },
-                  [&](Square s, PieceCode code, int16_t pin) { SliderMoves(out, s, code, pin, o); },
+                  [&](Square s, PieceCode code, int16_t pin) {
+                    ForEachSliderDirection(code, pin, [&](int step) { WalkDirection(out, s, step, o); });
+                  },
                   [&](Square s) { KingMoves(out, s); });
 }
 
