@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/line_table.h"
+#include "board/occupancy.h"
 #include "board/move_tables.h"
 #include "board/piece_tests.h"
 #include "board/reach_scan.h"
@@ -20,13 +21,10 @@ namespace {
 Square pinnedSquares[8];
 int pinnedCount = 0;
 
-// True when a line step from `from` towards `to` meets no piece before `to`.
-// The squares lie on one line, so the walk ends on `to`.
+// True when no piece stands between the playing squares `from` and `to`,
+// which lie on one line along `step`.
 inline bool OpenBetween(Square from, Square to, int step) {
-  for (Square t = static_cast<Square>(from + step); t != to; t = static_cast<Square>(t + step)) {
-    if (cells[t] != Empty) return false;
-  }
-  return true;
+  return (OccupiedSquares() & SquaresBetween(from, to, step)) == 0;
 }
 
 }  // namespace
@@ -53,8 +51,8 @@ bool IsAttacked(Square s, uint8_t attacker) {
 // Fills checkCount, checkers and pinDirection for the side to move. Instead
 // of walking the eight rays out from the king, it starts from the enemy
 // pieces whose kind reaches the king's square from where they stand (most
-// positions have none); only a slider among them has the squares in
-// between walked. No piece there: it gives check. Exactly one, of the own
+// positions have none); only for a slider among them are the squares
+// in between looked at. No piece there: it gives check. Exactly one, of the own
 // colour: that piece is pinned (a second slider behind the first on the same
 // line sees two pieces, so every line pins at most once). The checkers are
 // reported in the order of the king-outward scan (diagonal direction d
@@ -100,15 +98,10 @@ void ComputeCheckInfo() {
       continue;  // kings side by side: no check in this analysis
     } else {
       step = lineTable.step[base + s];
-      Square blocker = 0;
-      bool open = true;
-      for (Square t = static_cast<Square>(k + step); t != s && open; t = static_cast<Square>(t + step)) {
-        if (cells[t] == Empty) continue;
-        if (blocker != 0) open = false;  // two pieces between: neither check nor pin
-        blocker = t;
-      }
-      if (!open) continue;
-      if (blocker != 0) {
+      const uint64_t between = OccupiedSquares() & SquaresBetween(k, s, step);
+      if ((between & (between - 1)) != 0) continue;  // two pieces between: neither check nor pin
+      if (between != 0) {
+        const Square blocker = occupancyTables.squareOf[__builtin_ctzll(between)];
         if ((cells[blocker] & ColourBit) == c && pinned < 8) {
           pinDirection[blocker] = step;
           pinnedSquares[pinned++] = blocker;

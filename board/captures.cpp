@@ -2,26 +2,26 @@
 
 #include "board/generation_parts.h"
 #include "board/move_tables.h"
+#include "board/occupancy.h"
 #include "board/piece_tests.h"
 
 namespace board {
 
 namespace {
 
-// The capture at the end of a slider's walk from s along one direction:
-// the first occupied cell is taken when it holds a piece of o (a step off
-// the board lands on a border cell, which ends the walk like an own piece).
+// The capture of a slider on s along one line step: the first piece on the
+// line is taken when it is one of o's.
 inline void CaptureAlong(MoveWriter& out, Square s, int step, uint8_t o) {
-  const Square t = FirstOccupiedAlong(s, step);
+  Square t;
+  if (!FirstPieceAlong(s, occupancyTables.directionOf[step + 17], t)) return;
   const PieceCode here = cells[t];
   if (IsOccupiedBy(here, o)) out.Add(s, t, here, 0, Capture);
 }
 
 // The captures of an unpinned knight on s in the order of the knight steps;
-// a step off the board lands on a border cell.
+// a step off the board lands on a border cell. Only a knight that has an
+// enemy piece within a jump comes here.
 inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
-  // Most knights have nothing to take and leave after this one test.
-  if (!AnyStepLandsIn(s, knightSteps, enemy)) return;
 #pragma GCC unroll 8
   for (int16_t step : knightSteps) {
     const Square t = static_cast<Square>(s + step);
@@ -34,8 +34,8 @@ inline void KnightCaptures(MoveWriter& out, Square s, const bool* enemy) {
 // king's square then, so the attack tests give the same answers with the
 // king left standing. The eight neighbours in the order of the step tables,
 // orthogonal first; one off the board holds the border code, never an enemy.
+// Only a king with an enemy piece beside it comes here.
 inline void KingCaptures(MoveWriter& out, Square s, uint8_t o, const bool* enemy) {
-  if (!AnyStepLandsIn(s, kingStepOrder, enemy)) return;
   for (int16_t step : kingStepOrder) {
     const Square t = static_cast<Square>(s + step);
     const PieceCode here = cells[t];
@@ -55,16 +55,27 @@ __attribute__((always_inline)) inline void PawnCaptures(MoveWriter& out, const P
 }
 
 // The captures and promotions of the side to move when it is not in check,
-// in piece-list order.
+// in piece-list order. Most pieces have nothing to take: one pass without a
+// branch per piece marks those whose kind could take on an enemy square (or
+// the en-passant square) from where they stand, or that may promote, and
+// only they are visited, in list order, by their kind's part.
 void GenerateUncheckedCaptures(MoveWriter& out) {
   const uint8_t o = static_cast<uint8_t>(1 - sideToMove);
   const PawnContext pawns;
   const bool* const enemy = pawns.enemy;
-  ForEachOwnPiece([&](Square s) { PawnCaptures(out, pawns, s); }, [&](Square s) { KnightCaptures(out, s, enemy); },
-                  [&](Square s, PieceCode code, int16_t pin) {
-                    ForEachSliderDirection(code, pin, [&](int step) { CaptureAlong(out, s, step, o); });
-                  },
-                  [&](Square s) { KingCaptures(out, s, o, enemy); });
+  const uint64_t targets = colourOccupancy[o] | BitOf(pawns.ep);
+  const PieceEntry* const entries = pieceList[sideToMove];
+  const int pieces = pieceCount[sideToMove];
+  uint32_t candidates = 0;
+  for (int i = 0; i < pieces; ++i) {
+    candidates |= static_cast<uint32_t>(MayTakeOn(entries[i].code, entries[i].square, targets)) << i;
+  }
+  ForEachListedPiece(candidates, [&](Square s) { PawnCaptures(out, pawns, s); },
+                     [&](Square s) { KnightCaptures(out, s, enemy); },
+                     [&](Square s, PieceCode code, int16_t pin) {
+                       ForEachSliderDirection(code, pin, [&](int step) { CaptureAlong(out, s, step, o); });
+                     },
+                     [&](Square s) { KingCaptures(out, s, o, enemy); });
 }
 
 }  // namespace

@@ -125,29 +125,44 @@ __attribute__((always_inline)) inline void ForEachSliderDirection(PieceCode code
   }
 }
 
-// Visits the side to move's pieces in list order and hands each to the part
-// for its kind: pawn(s), knight(s) for an unpinned knight (a pinned knight
-// has no move at all), slider(s, code, pin), king(s). The kind bits are
-// tested in the order that decides a code's kind (see KindOf): pawn,
-// knight, the sliders, then the king. The generators' piece loops, inlined.
+// Hands one of the side to move's pieces to the part for its kind: pawn(s),
+// knight(s) for an unpinned knight (a pinned knight has no move at all),
+// slider(s, code, pin), king(s). The kind bits are tested in the order that
+// decides a code's kind (see KindOf): pawn, knight, the sliders, then the
+// king.
+template <typename PawnPart, typename KnightPart, typename SliderPart, typename KingPart>
+__attribute__((always_inline)) inline void HandToPart(const PieceEntry& entry, PawnPart&& pawn, KnightPart&& knight,
+                                                      SliderPart&& slider, KingPart&& king) {
+  const Square s = entry.square;
+  const PieceCode code = entry.code;
+  if (code & Pawn) {
+    pawn(s);
+  } else if (code & Knight) {
+    if (pinDirection[s] == 0) knight(s);
+  } else if (code & (DiagonalMovers | StraightMovers)) {
+    slider(s, code, pinDirection[s]);
+  } else if (code & King) {
+    king(s);
+  }
+}
+
+// Visits the side to move's pieces in list order, each handed to its part.
+// The generators' piece loops, inlined.
 template <typename PawnPart, typename KnightPart, typename SliderPart, typename KingPart>
 __attribute__((always_inline)) inline void ForEachOwnPiece(PawnPart&& pawn, KnightPart&& knight, SliderPart&& slider,
                                                            KingPart&& king) {
   const PieceEntry* const entries = pieceList[sideToMove];
   const int pieces = pieceCount[sideToMove];
-  for (int i = 0; i < pieces; ++i) {
-    const Square s = entries[i].square;
-    const PieceCode code = entries[i].code;
-    if (code & Pawn) {
-      pawn(s);
-    } else if (code & Knight) {
-      if (pinDirection[s] == 0) knight(s);
-    } else if (code & (DiagonalMovers | StraightMovers)) {
-      slider(s, code, pinDirection[s]);
-    } else if (code & King) {
-      king(s);
-    }
-  }
+  for (int i = 0; i < pieces; ++i) HandToPart(entries[i], pawn, knight, slider, king);
+}
+
+// The same for the pieces whose list indices are set in `listed`, in list
+// order.
+template <typename PawnPart, typename KnightPart, typename SliderPart, typename KingPart>
+__attribute__((always_inline)) inline void ForEachListedPiece(uint32_t listed, PawnPart&& pawn, KnightPart&& knight,
+                                                              SliderPart&& slider, KingPart&& king) {
+  const PieceEntry* const entries = pieceList[sideToMove];
+  for (; listed != 0; listed &= listed - 1) HandToPart(entries[__builtin_ctz(listed)], pawn, knight, slider, king);
 }
 
 // What every pawn of one generation shares, read once per generation

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/move_tables.h"
+#include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
@@ -34,10 +35,12 @@ inline const HashKey& RightKey(int index) { return eval::castlingHashTable[index
 
 // Positional totals are 16-bit and wrap, whatever the sum.
 // Moves the piece of colour c on `from` to the empty square `to`: the board,
-// its list entry's square and the list index of both squares.
+// its colour's occupied squares, its list entry's square and the list index
+// of both squares.
 inline void RelocatePiece(uint8_t c, Square from, Square to) {
   cells[to] = cells[from];
   cells[from] = Empty;
+  colourOccupancy[c] ^= BitOf(from) | BitOf(to);
   const uint8_t i = listIndex[from];
   listIndex[to] = i;
   listIndex[from] = 0;
@@ -167,12 +170,15 @@ void MakeMove(const Move& m) {
       const PieceCode victim = cells[s];
       material[o] -= eval::pieceValue[victim];
       cells[s] = Empty;
+      colourOccupancy[o] ^= BitOf(s);
       RemoveFromList(o, s);
       signature ^= KeyBits(eval::GetHashTable(victim)[s]);
       AddScore(o, -eval::GetEvalTable(victim)[s]);
     } else {
       const PieceCode victim = cells[to];
       material[o] -= eval::pieceValue[victim];
+      // The mover lands here below; only the victim's colour loses the square.
+      colourOccupancy[o] ^= BitOf(to);
       RemoveFromList(o, to);
       AddScore(o, -(eval::GetEvalTable(victim)[to] + captureBias));
       signature ^= KeyBits(eval::GetHashTable(victim)[to]);
@@ -267,11 +273,13 @@ void UnmakeMove() {
     if (flags & EnPassant) {
       const Square s = pawnPushTargets[o][to][0];
       cells[s] = captured;
+      colourOccupancy[o] ^= BitOf(s);
       AppendToList(o, s, captured);
       material[o] += eval::pieceValue[captured];
       AddScore(o, eval::GetEvalTable(captured)[s]);
     } else {
       cells[to] = captured;
+      colourOccupancy[o] ^= BitOf(to);
       AppendToList(o, to, captured);
       material[o] += eval::pieceValue[captured];
       AddScore(o, captureBias + eval::GetEvalTable(captured)[to]);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "search/records.h"
@@ -11,6 +12,7 @@ namespace board {
 
 PieceCode cells[BoardCells];
 PieceEntry pieceList[2][16];
+uint64_t colourOccupancy[2];
 uint8_t pieceCount[2];
 uint8_t listIndex[SquareTableSize];
 Square kingSquare[2];
@@ -40,6 +42,8 @@ void ClearBoard() {
     for (int file = 1; file <= 8; ++file) cells[MakeSquare(file, rank)] = Empty;
   }
   sideToMove = White;
+  colourOccupancy[Black] = 0;
+  colourOccupancy[White] = 0;
   pieceCount[Black] = 0;
   pieceCount[White] = 0;
   std::memset(listIndex, 0, sizeof listIndex);
@@ -61,6 +65,7 @@ void ClearBoard() {
 void PutPiece(PieceCode code, Square square) {
   cells[square] = code;
   uint8_t c = code & ColourBit;
+  colourOccupancy[c] |= BitOf(square);
   uint8_t i = pieceCount[c];
   listIndex[square] = i;
   pieceList[c][i] = PieceEntry{square, code};

@@ -102,7 +102,7 @@ struct PieceEntry {
 inline int FileOf(Square s) { return s & 15; }
 inline int RankOf(Square s) { return (s >> 4) - 1; }
 inline Square MakeSquare(int file, int rank) { return static_cast<Square>(file + 16 * rank + 16); }
-inline bool IsPlayingSquare(int s) {
+constexpr bool IsPlayingSquare(int s) {
   return s >= 33 && s <= 152 && (s & 15) >= 1 && (s & 15) <= 8;
 }
 
@@ -136,6 +136,9 @@ extern uint8_t sideToMove;
 extern int32_t material[2];
 extern int16_t positionScore[2];
 extern int32_t captureBias;
+// The squares each colour's pieces stand on, one bit per playing square
+// (board/occupancy.h numbers them); kept with every change of the cells.
+extern uint64_t colourOccupancy[2];
 
 // ---------------------------------------------------------------------------
 // Game path: index p describes the position after p moves.

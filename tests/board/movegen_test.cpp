@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/generation_parts.h"
+#include "board/occupancy.h"
 #include "board_fixture.h"
 
 namespace {
@@ -267,6 +268,39 @@ TEST_F(BoardTest, TheRankScansStopWhereAWalkStops) {
           const board::Square found = step == 1 ? board::FirstOccupiedEast(s) : board::FirstOccupiedWest(s);
           EXPECT_EQ(found, t) << fen << " square " << s << " step " << step;
           EXPECT_EQ(board::FirstOccupiedAlong(s, step), t) << fen << " square " << s << " step " << step;
+        }
+      }
+    }
+  }
+}
+
+// The occupied-square masks find along every line what a walk cell by cell
+// finds: the first piece, or none up to the edge; and the squares between a
+// square and any square on one of its lines are exactly those the walk
+// passes.
+TEST_F(BoardTest, TheLineMasksAgreeWithAWalkAlongEveryLine) {
+  for (const char* fen : {KiwipeteFen, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", "rn2k1nr/8/8/pPpPpPpP/8/8/8/R3K2R w - - 0 1"}) {
+    SetUpFen(fen);
+    for (int rank = 1; rank <= 8; ++rank) {
+      for (int file = 1; file <= 8; ++file) {
+        const board::Square s = board::MakeSquare(file, rank);
+        for (int d = 0; d < 8; ++d) {
+          const int step = board::directionSteps[d];
+          uint64_t passed = 0;
+          int t = s + step;
+          for (; board::cells[t] == board::Empty; t += step) {
+            const board::Square q = static_cast<board::Square>(t + step);
+            if (board::IsPlayingSquare(q)) {
+              passed |= board::BitOf(static_cast<board::Square>(t));
+              EXPECT_EQ(board::SquaresBetween(s, q, step), passed) << fen << " from " << s << " to " << q;
+            }
+          }
+          board::Square found = 0;
+          const bool any = board::FirstPieceAlong(s, d, found);
+          EXPECT_EQ(any, board::IsPlayingSquare(t)) << fen << " square " << s << " step " << step;
+          if (any) {
+            EXPECT_EQ(found, t) << fen << " square " << s << " step " << step;
+          }
         }
       }
     }

@@ -1,7 +1,8 @@
 // Properties checked at every node of the first plies of the perft suite's
 // trees: the capture generator against the full generator (move for move in
 // check, the captures and promotions in order otherwise), the early-exit
-// queries against generation, and the signature after every move.
+// queries against generation, the signature after every move and the
+// board's bookkeeping at every node.
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ void CheckNode(WalkTotals& totals) {
     ASSERT_TRUE(boardtest::SameMoves(captures, expected));
   }
   ASSERT_EQ(HasNoLegalMove(), all.empty());
+  boardtest::ExpectConsistent();
 }
 
 void Walk(int depth, WalkTotals& totals) {

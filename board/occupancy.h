@@ -1,0 +1,139 @@
+// The occupied squares of each colour as 64-bit masks (bit (rank - 1) * 8 +
+// file - 1), kept beside the board by PutPiece, MakeMove and UnmakeMove, and
+// the compile-time tables that read lines through them: the squares of each
+// ray, the squares between two aligned squares, and which squares a piece
+// of each kind could take on from where it stands. A walk square by square
+// along a line ends at a branch that is taken at an unforeseeable step; a
+// mask finds the first piece, or that there is none, with one bit scan.
+#pragma once
+
+#include <cstdint>
+
+#include "board/move_tables.h"
+#include "board/position.h"
+
+namespace board {
+
+// Both colours' pieces.
+inline uint64_t OccupiedSquares() { return colourOccupancy[0] | colourOccupancy[1]; }
+
+// The eight directions, numbered in the generators' order: the diagonal
+// steps, then the orthogonal ones.
+inline constexpr int16_t directionSteps[8] = {diagonalSteps[0],   diagonalSteps[1],   diagonalSteps[2],
+                                              diagonalSteps[3],   orthogonalSteps[0], orthogonalSteps[1],
+                                              orthogonalSteps[2], orthogonalSteps[3]};
+
+// The direction number of a line step (one of directionSteps), usable at
+// compile time so that a constant step costs no look-up.
+constexpr int DirectionOf(int step) {
+  int d = 0;
+  while (d < 7 && directionSteps[d] != step) ++d;
+  return d;
+}
+
+// The bit of a square: 0 for a cell that is not a playing square.
+constexpr uint64_t SquareBitOf(int s) {
+  if (!IsPlayingSquare(s)) return 0;
+  return uint64_t{1} << (((s >> 4) - 2) * 8 + (s & 15) - 1);
+}
+
+// The capture classes of the candidate test, one per way a code's piece
+// takes as the generators dispatch it (pawn, knight, slider, king, in that
+// order of the kind bits): no piece, Black pawn, White pawn, knight, bishop,
+// rook, queen, king.
+enum CaptureClass : uint8_t { NoTaker, BlackPawnTaker, WhitePawnTaker, KnightTaker, BishopTaker, RookTaker, QueenTaker, KingTaker };
+
+struct OccupancyTables {
+  uint64_t bitOf[BoardCells];      // SquareBitOf
+  uint8_t indexOf[BoardCells];     // the bit's number, 0 off the playing squares
+  Square squareOf[64];             // the square of a bit number
+  uint64_t ray[64][8];             // the squares from a square to the edge, by direction
+  uint8_t directionOf[35];         // DirectionOf(step), at step + 17
+  uint8_t captureClass[256];       // by piece code
+  // The squares a piece of each class could take on from its square when
+  // nothing stood in the way; every square for a pawn on the rank it
+  // promotes from, whose promotion pushes are in the capture list too.
+  uint64_t captureReach[8][64];
+};
+
+constexpr OccupancyTables BuildOccupancyTables() {
+  OccupancyTables t{};
+  for (int s = 0; s < BoardCells; ++s) t.bitOf[s] = SquareBitOf(s);
+  for (int s = 0; s < BoardCells; ++s) {
+    if (t.bitOf[s] == 0) continue;
+    const int bit = __builtin_ctzll(t.bitOf[s]);
+    t.indexOf[s] = static_cast<uint8_t>(bit);
+    t.squareOf[bit] = static_cast<Square>(s);
+    for (int d = 0; d < 8; ++d) {
+      for (int q = s + directionSteps[d]; SquareBitOf(q) != 0; q += directionSteps[d]) t.ray[bit][d] |= SquareBitOf(q);
+    }
+  }
+  for (int d = 0; d < 8; ++d) t.directionOf[directionSteps[d] + 17] = static_cast<uint8_t>(d);
+  for (int code = 0; code < 256; ++code) {
+    uint8_t k = NoTaker;
+    if (code & BorderCode) {
+      k = NoTaker;
+    } else if (code & Pawn) {
+      k = (code & ColourBit) == White ? WhitePawnTaker : BlackPawnTaker;
+    } else if (code & Knight) {
+      k = KnightTaker;
+    } else if (code & (Bishop | Rook | Queen)) {
+      const bool diagonal = (code & (Bishop | Queen)) != 0, straight = (code & (Rook | Queen)) != 0;
+      k = diagonal && straight ? QueenTaker : (diagonal ? BishopTaker : RookTaker);
+    } else if (code & King) {
+      k = KingTaker;
+    }
+    t.captureClass[code] = k;
+  }
+  for (int bit = 0; bit < 64; ++bit) {
+    const int s = t.squareOf[bit];
+    const int rank = (s >> 4) - 1;
+    t.captureReach[WhitePawnTaker][bit] = rank == 7 ? ~uint64_t{0}
+                                                    : SquareBitOf(s + pawnCaptureSteps[White][0]) |
+                                                          SquareBitOf(s + pawnCaptureSteps[White][1]);
+    t.captureReach[BlackPawnTaker][bit] = rank == 2 ? ~uint64_t{0}
+                                                    : SquareBitOf(s + pawnCaptureSteps[Black][0]) |
+                                                          SquareBitOf(s + pawnCaptureSteps[Black][1]);
+    for (int16_t step : knightSteps) t.captureReach[KnightTaker][bit] |= SquareBitOf(s + step);
+    for (int d = 0; d < 8; ++d) t.captureReach[KingTaker][bit] |= SquareBitOf(s + directionSteps[d]);
+    for (int d = 0; d < 4; ++d) {
+      t.captureReach[BishopTaker][bit] |= t.ray[bit][d];
+      t.captureReach[RookTaker][bit] |= t.ray[bit][d + 4];
+    }
+    t.captureReach[QueenTaker][bit] = t.captureReach[BishopTaker][bit] | t.captureReach[RookTaker][bit];
+  }
+  return t;
+}
+
+inline constexpr OccupancyTables occupancyTables = BuildOccupancyTables();
+
+inline uint64_t BitOf(Square s) { return occupancyTables.bitOf[s]; }
+
+// The squares from the playing square s to the edge along direction d.
+inline uint64_t RayFrom(Square s, int d) { return occupancyTables.ray[occupancyTables.indexOf[s]][d]; }
+
+// The squares strictly between the playing squares a and b, where b lies
+// from a along the line step `step`.
+inline uint64_t SquaresBetween(Square a, Square b, int step) {
+  const int d = occupancyTables.directionOf[step + 17];
+  return RayFrom(a, d) ^ RayFrom(b, d) ^ BitOf(b);
+}
+
+// The first occupied square from the playing square q along direction d:
+// false when the line is empty to the edge. Steps towards higher squares
+// raise the bit number, so the nearest piece is the lowest bit there and the
+// highest bit the other way.
+inline bool FirstPieceAlong(Square q, int d, Square& found) {
+  const uint64_t pieces = OccupiedSquares() & RayFrom(q, d);
+  if (pieces == 0) return false;
+  found = occupancyTables.squareOf[directionSteps[d] > 0 ? __builtin_ctzll(pieces) : 63 - __builtin_clzll(pieces)];
+  return true;
+}
+
+// True when the piece `code` on s could take on one of `targets` as far as
+// its kind and square tell (lines taken as open, pins ignored).
+inline bool MayTakeOn(PieceCode code, Square s, uint64_t targets) {
+  return (occupancyTables.captureReach[occupancyTables.captureClass[code]][occupancyTables.indexOf[s]] & targets) != 0;
+}
+
+}  // namespace board
