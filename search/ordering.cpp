@@ -1,5 +1,6 @@
 #include "search/ordering.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -157,15 +158,44 @@ void SortRootMoves(board::Move* list, int count) {
 
 namespace {
 
-// The depth of heap position i in the heap's tree (the top has depth 0).
-inline int HeapDepth(unsigned i) { return 31 - __builtin_clz(i + 1); }
+// The heap positions of a list (fewer than 256) in preorder: a node before
+// its subtrees, a left subtree before the right. The relative order of two
+// positions does not depend on how many others exist, so one numbering of
+// the nine-level tree over positions 0..510 serves every list. rank[i] is
+// the place of position i in that order, position[r] the position at place r.
+constexpr int PreorderPlaces = 511;
+struct PreorderTable {
+  uint16_t rank[PreorderPlaces];
+  uint8_t position[PreorderPlaces];
+};
+constexpr PreorderTable BuildPreorderTable() {
+  PreorderTable table{};
+  int stack[16] = {0};
+  int depth = 1, next = 0;
+  while (depth > 0) {
+    const int i = stack[--depth];
+    table.rank[i] = static_cast<uint16_t>(next);
+    table.position[next] = static_cast<uint8_t>(i & 0xFF);
+    ++next;
+    // The right child goes on the stack first, so the left one comes out first.
+    if (2 * i + 2 < PreorderPlaces) stack[depth++] = 2 * i + 2;
+    if (2 * i + 1 < PreorderPlaces) stack[depth++] = 2 * i + 1;
+  }
+  return table;
+}
+inline constexpr PreorderTable preorder = BuildPreorderTable();
+static_assert(board::MoveCapacity <= 256 && 2 * 256 - 1 == PreorderPlaces, "every heap position has a place");
 
-// True when heap position a comes before position b < a in preorder: a's
-// ancestor on b's level lies left of b. (When that ancestor is b itself, b
-// comes first.)
-inline bool PreorderBefore(unsigned a, unsigned b) {
-  const unsigned ancestor = ((a + 1) >> (HeapDepth(a) - HeapDepth(b))) - 1;
-  return ancestor < b;
+// The ranking of the first-move search as one number: the order key above
+// nine bits that rise for earlier places in preorder, so that the greatest
+// number is the best key and, among equal keys, the first in preorder. The
+// key takes at most 49 bits.
+inline uint64_t FirstMoveRank(uint64_t key, int position) {
+  return key << 9 | static_cast<uint64_t>(PreorderPlaces - preorder.rank[position]);
+}
+
+inline int PositionOfRank(uint64_t rank) {
+  return preorder.position[PreorderPlaces - static_cast<int>(rank & 511)];
 }
 
 }  // namespace
@@ -173,7 +203,8 @@ inline bool PreorderBefore(unsigned a, unsigned b) {
 // The key of a move takes at most 49 bits, so it moves up by a byte and the
 // low byte holds the move's list index. The same pass finds the move the
 // built heap would have on top (the best key, the first in preorder among
-// equals) and the one with the next-best key.
+// equals) and the one ranked next, by maxima rather than by branches on
+// comparisons of keys, which go either way.
 MoveSelector::MoveSelector(const board::Move* list, int count)
     : list_(list),
       count_(count),
@@ -185,24 +216,19 @@ MoveSelector::MoveSelector(const board::Move* list, int count)
   if (count <= 0) return;
   const board::Square recapture = board::lastTo;
   const uint16_t* history = SideHistory();
-  unsigned best = 0, second = 0;
-  uint64_t bestKey = OrderKey(list[0], recapture, history), secondKey = 0;
-  keys_[0] = bestKey << 8;
+  const uint64_t firstKey = OrderKey(list[0], recapture, history);
+  keys_[0] = firstKey << 8;
+  // A real move's rank is never 0, so 0 stands for "no runner-up yet".
+  uint64_t best = FirstMoveRank(firstKey, 0), second = 0;
   for (int k = 1; k < count; ++k) {
     const uint64_t key = OrderKey(list[k], recapture, history);
     keys_[k] = key << 8 | static_cast<uint64_t>(k);
-    if (key > bestKey || (key == bestKey && PreorderBefore(static_cast<unsigned>(k), best))) {
-      second = best;
-      secondKey = bestKey;
-      best = static_cast<unsigned>(k);
-      bestKey = key;
-    } else if (key > secondKey || second == best) {
-      second = static_cast<unsigned>(k);
-      secondKey = key;
-    }
+    const uint64_t rank = FirstMoveRank(key, k);
+    second = std::max(second, std::min(best, rank));
+    best = std::max(best, rank);
   }
-  first_ = static_cast<uint8_t>(best);
-  runnerUp_ = static_cast<uint8_t>(second);
+  first_ = static_cast<uint8_t>(PositionOfRank(best));
+  runnerUp_ = static_cast<uint8_t>(second != 0 ? PositionOfRank(second) : first_);
 }
 
 // The heap as it stands after the first move was taken from it: built and
