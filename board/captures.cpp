@@ -12,10 +12,11 @@ namespace {
 // The capture of a slider on s along one line step: the first piece on the
 // line is taken when it is one of o's.
 inline void CaptureAlong(MoveWriter& out, Square s, int step, uint8_t o) {
-  Square t;
-  if (!FirstPieceAlong(s, occupancyTables.directionOf[step + 17], t)) return;
-  const PieceCode here = cells[t];
-  if (IsOccupiedBy(here, o)) out.Add(s, t, here, 0, Capture);
+  const int d = DirectionOf(step);
+  const uint64_t nearest = NearestOnRay(OccupiedSquares() & RayFrom(s, d), d);
+  if ((nearest & colourOccupancy[o]) == 0) return;
+  const Square t = occupancyTables.squareOf[__builtin_ctzll(nearest)];
+  out.Add(s, t, cells[t], 0, Capture);
 }
 
 // The captures of an unpinned knight on s in the order of the knight steps;

@@ -119,15 +119,11 @@ inline uint64_t SquaresBetween(Square a, Square b, int step) {
   return RayFrom(a, d) ^ RayFrom(b, d) ^ BitOf(b);
 }
 
-// The first occupied square from the playing square q along direction d:
-// false when the line is empty to the edge. Steps towards higher squares
-// raise the bit number, so the nearest piece is the lowest bit there and the
-// highest bit the other way.
-inline bool FirstPieceAlong(Square q, int d, Square& found) {
-  const uint64_t pieces = OccupiedSquares() & RayFrom(q, d);
-  if (pieces == 0) return false;
-  found = occupancyTables.squareOf[directionSteps[d] > 0 ? __builtin_ctzll(pieces) : 63 - __builtin_clzll(pieces)];
-  return true;
+// The bit of the nearest piece among `pieces`, the occupied squares of one
+// ray in direction d, or 0 when there is none; found without a branch.
+inline uint64_t NearestOnRay(uint64_t pieces, int d) {
+  if (directionSteps[d] > 0) return pieces & (0 - pieces);
+  return (uint64_t{1} << (63 - __builtin_clzll(pieces | 1))) & pieces;
 }
 
 // True when the piece `code` on s could take on one of `targets` as far as

@@ -295,12 +295,9 @@ TEST_F(BoardTest, TheLineMasksAgreeWithAWalkAlongEveryLine) {
               EXPECT_EQ(board::SquaresBetween(s, q, step), passed) << fen << " from " << s << " to " << q;
             }
           }
-          board::Square found = 0;
-          const bool any = board::FirstPieceAlong(s, d, found);
-          EXPECT_EQ(any, board::IsPlayingSquare(t)) << fen << " square " << s << " step " << step;
-          if (any) {
-            EXPECT_EQ(found, t) << fen << " square " << s << " step " << step;
-          }
+          const uint64_t nearest = board::NearestOnRay(board::OccupiedSquares() & board::RayFrom(s, d), d);
+          const uint64_t walked = board::IsPlayingSquare(t) ? board::BitOf(static_cast<board::Square>(t)) : 0;
+          EXPECT_EQ(nearest, walked) << fen << " square " << s << " step " << step;
         }
       }
     }
