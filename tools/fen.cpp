@@ -14,10 +14,10 @@
 
 namespace devtools {
 
-void PrepareEngine(long seed, bool withTable) {
+void PrepareEngine(long seed, bool withTable, int tableBits) {
   io::StartCapture();
   if (withTable) {
-    shell::requestedTtBits = 16;
+    shell::requestedTtBits = tableBits;
     eval::InitTranspositionTable();
   }
   eval::InitHashKeysFromSeed(seed);

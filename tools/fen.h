@@ -12,8 +12,8 @@ namespace devtools {
 // Runs the table-building steps of a new game without the settings file and
 // without output: keys from `seed`, cleared board, move tables, piece letters,
 // piece values, counters, and (when `withTable`) an empty transposition table
-// of 2^16 slots. Leaves the start position set up.
-void PrepareEngine(long seed = 20261222, bool withTable = false);
+// of 2^tableBits slots. Leaves the start position set up.
+void PrepareEngine(long seed = 20261222, bool withTable = false, int tableBits = 16);
 
 // Sets up a FEN position (board, side to move, castling rights, en-passant
 // square; the clocks are checked but not kept). Castling rights are granted as

@@ -6,9 +6,12 @@
 // node total is the same on every machine and every build. A change that
 // alters the total changed the engine's behaviour.
 //
-//   vordane-bench [--depth N]
+//   vordane-bench [--depth N] [--hash-bits B]
 //
 // prints one line per position, a total line, and last `bench NODES nps RATE`.
+// The signature is that of the table of 2^16 slots; --hash-bits 19 gives the
+// engine's default table (10 MB), where a probe waits on memory as in play.
+// The times are those of the searches alone.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 namespace {
 
 constexpr int DefaultDepth = 5;
+constexpr int DefaultTableBits = 16;
 
 const char* const BenchPositions[] = {
     // Openings.
@@ -65,9 +69,12 @@ const char* const BenchPositions[] = {
     "6k1/5ppp/8/8/8/8/8/4R1K1 w - - 0 1",
 };
 
-// Searches one position to `depth`; returns the net node count.
-uint32_t SearchPosition(const char* fen, int depth, std::string& bestText, int& score) {
-  devtools::PrepareEngine(20261222, true);
+// Searches one position to `depth` with a fresh table of 2^tableBits slots;
+// returns the net node count and the search's own time (the set-up, which
+// clears the table, is not timed).
+uint32_t SearchPosition(const char* fen, int depth, int tableBits, std::string& bestText, int& score,
+                        double& seconds) {
+  devtools::PrepareEngine(20261222, true, tableBits);
   std::string error;
   bool ok = devtools::SetupFen(fen, &error);
   // The search's own output (the recount's empty line, statistics) is not
@@ -83,7 +90,9 @@ uint32_t SearchPosition(const char* fen, int depth, std::string& bestText, int& 
     board::captureBias = 40;     // as when the engine is to play
     board::Move best;
     int16_t result = 0;
+    const double start = search::WallClockSeconds();
     search::SearchBestMove(static_cast<int8_t>(depth), best, result);
+    seconds = search::WallClockSeconds() - start;
     score = result;
     char text[8] = "";
     if (best.from != 0) shell::formatMoveText(best, text);
@@ -101,16 +110,23 @@ uint32_t SearchPosition(const char* fen, int depth, std::string& bestText, int& 
 
 int main(int argc, char** argv) {
   int depth = DefaultDepth;
+  int tableBits = DefaultTableBits;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc) {
       depth = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--hash-bits") == 0 && i + 1 < argc) {
+      tableBits = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: vordane-bench [--depth N]\n");
+      std::fprintf(stderr, "usage: vordane-bench [--depth N] [--hash-bits B]\n");
       return 2;
     }
   }
   if (depth < 1 || depth > 30) {
     std::fprintf(stderr, "vordane-bench: the depth must be 1 to 30\n");
+    return 2;
+  }
+  if (tableBits < 8 || tableBits > 27) {
+    std::fprintf(stderr, "vordane-bench: the table bits must be 8 to 27\n");
     return 2;
   }
 
@@ -121,9 +137,8 @@ int main(int argc, char** argv) {
     ++index;
     std::string best;
     int score = 0;
-    double start = search::WallClockSeconds();
-    uint32_t nodes = SearchPosition(fen, depth, best, score);
-    double seconds = search::WallClockSeconds() - start;
+    double seconds = 0;
+    uint32_t nodes = SearchPosition(fen, depth, tableBits, best, score, seconds);
     totalNodes += nodes;
     totalSeconds += seconds;
     std::printf("%2d %-60s best %-7s score %6d nodes %10u time_ms %7.0f nps %9.0f\n", index, fen, best.c_str(), score,
