@@ -41,7 +41,16 @@ constexpr uint64_t SquareBitOf(int s) {
 // takes as the generators dispatch it (pawn, knight, slider, king, in that
 // order of the kind bits): no piece, Black pawn, White pawn, knight, bishop,
 // rook, queen, king.
-enum CaptureClass : uint8_t { NoTaker, BlackPawnTaker, WhitePawnTaker, KnightTaker, BishopTaker, RookTaker, QueenTaker, KingTaker };
+enum CaptureClass : uint8_t {
+  NoTaker,
+  BlackPawnTaker,
+  WhitePawnTaker,
+  KnightTaker,
+  BishopTaker,
+  RookTaker,
+  QueenTaker,
+  KingTaker
+};
 
 struct OccupancyTables {
   uint64_t bitOf[BoardCells];      // SquareBitOf
