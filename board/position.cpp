@@ -10,26 +10,7 @@
 
 namespace board {
 
-PieceCode cells[BoardCells];
-PieceEntry pieceList[2][16];
-uint64_t colourOccupancy[2];
-uint8_t pieceCount[2];
-uint8_t listIndex[SquareTableSize];
-Square kingSquare[2];
-uint8_t sideToMove = White;
-int32_t material[2];
-int16_t positionScore[2];
-int32_t captureBias = 1;
-
-Move pathMove[PathCapacity];
-char pathText[PathCapacity][8];
-uint8_t castlingRights[PathCapacity + 1];
-HashKey hashSignature[PathCapacity + 1];
-uint16_t lastIrreversible[PathCapacity + 1];
-Square epSquare[PathCapacity + 1];
-uint16_t ply;
-uint16_t pathTop;
-Square lastTo;
+PositionState positionState;
 
 uint16_t allocatedMoveLists;
 uint16_t allocatedPathMoves;

@@ -124,35 +124,60 @@ constexpr int KindIndex(PieceCode code) {
 }
 
 // ---------------------------------------------------------------------------
-// Position state
+// Position state and game path
 // ---------------------------------------------------------------------------
 
-extern PieceCode cells[BoardCells];       // the board: 128 on every border cell
-extern PieceEntry pieceList[2][16];
-extern uint8_t pieceCount[2];
-extern uint8_t listIndex[SquareTableSize];
-extern Square kingSquare[2];
-extern uint8_t sideToMove;
-extern int32_t material[2];
-extern int16_t positionScore[2];
-extern int32_t captureBias;
-// The squares each colour's pieces stand on, one bit per playing square
-// (board/occupancy.h numbers them); kept with every change of the cells.
-extern uint64_t colourOccupancy[2];
+// The board, its lists and totals, and the game path live in one object, and
+// each part is known by its own name through a reference to its member. In
+// a position-independent executable every separate global array costs an
+// address computation wherever it is indexed; the members of one object are
+// all reached from one base address, which the hot paths compute once.
+struct PositionState {
+  uint16_t ply = 0;
+  uint16_t pathTop = 0;
+  Square lastTo = 0;
+  uint8_t sideToMove = White;
+  uint8_t pieceCount[2] = {0, 0};
+  Square kingSquare[2] = {0, 0};
+  int16_t positionScore[2] = {0, 0};
+  int32_t material[2] = {0, 0};
+  int32_t captureBias = 1;
+  // The squares each colour's pieces stand on, one bit per playing square
+  // (board/occupancy.h numbers them); kept with every change of the cells.
+  uint64_t colourOccupancy[2] = {0, 0};
+  PieceCode cells[BoardCells] = {};  // the board: 128 on every border cell
+  uint8_t listIndex[SquareTableSize] = {};
+  PieceEntry pieceList[2][16] = {};
+  // Game path: index p describes the position after p moves.
+  Move pathMove[PathCapacity] = {};
+  char pathText[PathCapacity][8] = {};
+  uint8_t castlingRights[PathCapacity + 1] = {};
+  HashKey hashSignature[PathCapacity + 1] = {};
+  uint16_t lastIrreversible[PathCapacity + 1] = {};
+  Square epSquare[PathCapacity + 1] = {};
+};
+extern PositionState positionState;
 
-// ---------------------------------------------------------------------------
-// Game path: index p describes the position after p moves.
-// ---------------------------------------------------------------------------
+inline constexpr auto& cells = positionState.cells;
+inline constexpr auto& pieceList = positionState.pieceList;
+inline constexpr auto& pieceCount = positionState.pieceCount;
+inline constexpr auto& listIndex = positionState.listIndex;
+inline constexpr auto& kingSquare = positionState.kingSquare;
+inline constexpr auto& sideToMove = positionState.sideToMove;
+inline constexpr auto& material = positionState.material;
+inline constexpr auto& positionScore = positionState.positionScore;
+inline constexpr auto& captureBias = positionState.captureBias;
+inline constexpr auto& colourOccupancy = positionState.colourOccupancy;
 
-extern Move pathMove[PathCapacity];
-extern char pathText[PathCapacity][8];
-extern uint8_t castlingRights[PathCapacity + 1];
-extern HashKey hashSignature[PathCapacity + 1];
-extern uint16_t lastIrreversible[PathCapacity + 1];
-extern Square epSquare[PathCapacity + 1];
-extern uint16_t ply;
-extern uint16_t pathTop;
-extern Square lastTo;
+inline constexpr auto& pathMove = positionState.pathMove;
+inline constexpr auto& pathText = positionState.pathText;
+inline constexpr auto& castlingRights = positionState.castlingRights;
+inline constexpr auto& hashSignature = positionState.hashSignature;
+inline constexpr auto& lastIrreversible = positionState.lastIrreversible;
+inline constexpr auto& epSquare = positionState.epSquare;
+inline constexpr auto& ply = positionState.ply;
+inline constexpr auto& pathTop = positionState.pathTop;
+inline constexpr auto& lastTo = positionState.lastTo;
 
 // True when no further move fits on the path; every caller of MakeMove that
 // can reach the end (long games, deep search lines) tests this first.
