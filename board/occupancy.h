@@ -23,14 +23,6 @@ inline constexpr int16_t directionSteps[8] = {diagonalSteps[0],   diagonalSteps[
                                               diagonalSteps[3],   orthogonalSteps[0], orthogonalSteps[1],
                                               orthogonalSteps[2], orthogonalSteps[3]};
 
-// The direction number of a line step (one of directionSteps), usable at
-// compile time so that a constant step costs no look-up.
-constexpr int DirectionOf(int step) {
-  int d = 0;
-  while (d < 7 && directionSteps[d] != step) ++d;
-  return d;
-}
-
 // The bit of a square: 0 for a cell that is not a playing square.
 constexpr uint64_t SquareBitOf(int s) {
   if (!IsPlayingSquare(s)) return 0;
@@ -57,7 +49,7 @@ struct OccupancyTables {
   uint8_t indexOf[BoardCells];     // the bit's number, 0 off the playing squares
   Square squareOf[64];             // the square of a bit number
   uint64_t ray[64][8];             // the squares from a square to the edge, by direction
-  uint8_t directionOf[35];         // DirectionOf(step), at step + 17
+  uint8_t directionOf[35];         // the direction number of a line step, at step + 17
   uint8_t captureClass[256];       // by piece code
   // The squares a piece of each class could take on from its square when
   // nothing stood in the way; every square for a pawn on the rank it
@@ -79,10 +71,9 @@ constexpr OccupancyTables BuildOccupancyTables() {
   }
   for (int d = 0; d < 8; ++d) t.directionOf[directionSteps[d] + 17] = static_cast<uint8_t>(d);
   for (int code = 0; code < 256; ++code) {
+    if (code & BorderCode) continue;  // stays NoTaker
     uint8_t k = NoTaker;
-    if (code & BorderCode) {
-      k = NoTaker;
-    } else if (code & Pawn) {
+    if (code & Pawn) {
       k = (code & ColourBit) == White ? WhitePawnTaker : BlackPawnTaker;
     } else if (code & Knight) {
       k = KnightTaker;
@@ -121,10 +112,14 @@ inline uint64_t BitOf(Square s) { return occupancyTables.bitOf[s]; }
 // The squares from the playing square s to the edge along direction d.
 inline uint64_t RayFrom(Square s, int d) { return occupancyTables.ray[occupancyTables.indexOf[s]][d]; }
 
+// The direction number of a line step (one of directionSteps); a constant
+// step folds to a constant.
+inline int DirectionOf(int step) { return occupancyTables.directionOf[step + 17]; }
+
 // The squares strictly between the playing squares a and b, where b lies
 // from a along the line step `step`.
 inline uint64_t SquaresBetween(Square a, Square b, int step) {
-  const int d = occupancyTables.directionOf[step + 17];
+  const int d = DirectionOf(step);
   return RayFrom(a, d) ^ RayFrom(b, d) ^ BitOf(b);
 }
 
