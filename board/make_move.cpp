@@ -18,16 +18,21 @@ namespace {
 // a8 (White king side, White queen side, Black king side, Black queen side).
 constexpr uint8_t RightBit[4] = {WhiteKingSideRight, WhiteQueenSideRight, BlackKingSideRight, BlackQueenSideRight};
 
-// The castling-rights bit a corner square carries, 0 for any other square.
-inline unsigned CornerRight(Square s) {
-  switch (s) {
-    case 40: return WhiteKingSideRight;
-    case 33: return WhiteQueenSideRight;
-    case 152: return BlackKingSideRight;
-    case 145: return BlackQueenSideRight;
-    default: return 0;
+// The castling-rights bit each board cell carries: a corner's right, 0 for
+// every other cell. Looked up rather than compared, since the corners are
+// tested for both squares of nearly every move while any right is held.
+struct CornerRightTable {
+  uint8_t bit[BoardCells];
+  constexpr CornerRightTable() : bit() {
+    bit[40] = WhiteKingSideRight;
+    bit[33] = WhiteQueenSideRight;
+    bit[152] = BlackKingSideRight;
+    bit[145] = BlackQueenSideRight;
   }
-}
+};
+inline constexpr CornerRightTable cornerRights;
+
+inline unsigned CornerRight(Square s) { return cornerRights.bit[s]; }
 
 // The key of one castling-rights bit (index 0..3 as above): White king side,
 // White queen side, Black king side, Black queen side.
@@ -101,21 +106,42 @@ inline void StoreKeyBits(HashKey& key, uint64_t bits) { std::memcpy(static_cast<
 
 static_assert(sizeof(HashKey) == sizeof(uint64_t), "a signature is two 32-bit words and nothing else");
 
+// The move code comes in two forms. The general form takes any legal move
+// and reads the tables through the accessors that report a wrong piece code.
+// The common form takes only a move that is neither castling, promotion nor
+// en passant and whose mover and victim have a kind bit, so that no table
+// read can fail: it calls nothing, and the values it keeps need not survive
+// a call. A call that might happen (an error report) would force them into
+// the few registers kept across calls and the rest onto the stack.
+//
+// The table rows of a code: checked in the general form, read directly in
+// the common one.
+template <bool AnyMove>
+inline const int16_t* EvalRow(PieceCode code) {
+  if constexpr (AnyMove) return eval::GetEvalTable(code);
+  return eval::evalTableIndex.byCode[code];
+}
+
+template <bool AnyMove>
+inline const HashKey* KeyRow(PieceCode code) {
+  if constexpr (AnyMove) return eval::GetHashTable(code);
+  return eval::hashTableIndex.byCode[code];
+}
+
 }  // namespace
 
-// Plays `m`, a legal move of the current position, onto the path and brings
-// every incremental total up to date. The move's text is written only when
-// the path does not already hold this very move at this ply. At the end of
-// the path nothing changes (callers test PathFull first).
+// Plays `m` onto the path and brings every incremental total up to date; see
+// MakeMove. The move's text is written only when the path does not already
+// hold this very move at this ply.
 //
 // The fields of the move and the globals it needs are read into locals
 // first: every store to the board is a byte store, which the compiler must
 // assume could change any of them. Castling and promotion sit behind one
 // test of the flags. The mover's positional changes are summed and added
 // once; the 16-bit total wraps, so the result is the same.
-void MakeMove(const Move& m) {
+template <bool AnyMove>
+inline void MakeMoveAs(const Move& m) {
   const uint16_t p = ply;
-  if (p >= PathCapacity) return;
   const Square from = m.from, to = m.to;
   const uint8_t flags = m.flags;
   const PieceCode captured = m.captured;
@@ -129,7 +155,11 @@ void MakeMove(const Move& m) {
     ply = n;
   } else {
     // The text describes the move in the position before it is made.
-    shell::formatBoardMoveText(m, piece, pathText[p]);
+    if constexpr (AnyMove) {
+      shell::formatBoardMoveText(m, piece, pathText[p]);
+    } else {
+      shell::formatUncastledBoardMoveText(m, piece, pathText[p]);
+    }
     pathMove[p] = m;
     ply = n;
     pathTop = n;
@@ -140,8 +170,8 @@ void MakeMove(const Move& m) {
   uint64_t signature = KeyBits(hashSignature[p]);
   lastIrreversible[n] = ((piece & Pawn) != 0 || captured != Empty) ? n : lastIrreversible[p];
 
-  const int16_t* pieceTable = eval::GetEvalTable(piece);
-  const HashKey* pieceKeys = eval::GetHashTable(piece);
+  const int16_t* pieceTable = EvalRow<AnyMove>(piece);
+  const HashKey* pieceKeys = KeyRow<AnyMove>(piece);
   int moverDelta = pieceTable[to] - pieceTable[from];
   signature ^= KeyBits(pieceKeys[from]) ^ KeyBits(pieceKeys[to]);
 
@@ -165,7 +195,7 @@ void MakeMove(const Move& m) {
   if (piece & King) kingSquare[c] = to;
 
   if (flags & (EnPassant | Capture)) {
-    if (__builtin_expect((flags & EnPassant) != 0, 0)) {
+    if (AnyMove && __builtin_expect((flags & EnPassant) != 0, 0)) {
       const Square s = pawnPushTargets[o][to][0];
       const PieceCode victim = cells[s];
       material[o] -= eval::pieceValue[victim];
@@ -180,12 +210,12 @@ void MakeMove(const Move& m) {
       // The mover lands here below; only the victim's colour loses the square.
       colourOccupancy[o] ^= BitOf(to);
       RemoveFromList(o, to);
-      AddScore(o, -(eval::GetEvalTable(victim)[to] + captureBias));
-      signature ^= KeyBits(eval::GetHashTable(victim)[to]);
+      AddScore(o, -(EvalRow<AnyMove>(victim)[to] + captureBias));
+      signature ^= KeyBits(KeyRow<AnyMove>(victim)[to]);
     }
   }
 
-  if (__builtin_expect((flags & (CastleKingSide | CastleQueenSide | Promotion)) != 0, 0)) {
+  if (AnyMove && __builtin_expect((flags & (CastleKingSide | CastleQueenSide | Promotion)) != 0, 0)) {
     if (flags & (CastleKingSide | CastleQueenSide)) {
       const bool kingSide = (flags & CastleKingSide) != 0;
       Square corner, destination;
@@ -225,15 +255,11 @@ void MakeMove(const Move& m) {
   sideToMove = o;
 }
 
-// Takes back pathMove[ply - 1]. The signature, castling rights, en-passant
-// square and last irreversible ply of the earlier position are still stored
-// at its index, so stepping back is enough for them. The path entries stay,
-// so that making the same move again reuses them. At ply 0 nothing happens.
-void UnmakeMove() {
+// Takes back `m`, the path's move at ply - 1; see UnmakeMove.
+template <bool AnyMove>
+inline void UnmakeMoveAs(const Move m) {
   const uint16_t top = ply;
-  if (top == 0) return;
   const uint16_t p = static_cast<uint16_t>(top - 1);
-  const Move m = pathMove[p];
   const Square from = m.from, to = m.to;
   const uint8_t flags = m.flags;
   const PieceCode captured = m.captured;
@@ -248,7 +274,7 @@ void UnmakeMove() {
   if (piece & King) kingSquare[c] = from;
   int moverDelta = 0;
 
-  if (flags & (Promotion | CastleKingSide | CastleQueenSide)) {
+  if (AnyMove && (flags & (Promotion | CastleKingSide | CastleQueenSide))) {
     if (flags & Promotion) {
       const PieceCode q = piece;
       const PieceCode pawn = static_cast<PieceCode>(Pawn | c);
@@ -270,7 +296,7 @@ void UnmakeMove() {
   }
 
   if (flags & (EnPassant | Capture)) {
-    if (flags & EnPassant) {
+    if (AnyMove && (flags & EnPassant)) {
       const Square s = pawnPushTargets[o][to][0];
       cells[s] = captured;
       colourOccupancy[o] ^= BitOf(s);
@@ -282,13 +308,57 @@ void UnmakeMove() {
       colourOccupancy[o] ^= BitOf(to);
       AppendToList(o, to, captured);
       material[o] += eval::pieceValue[captured];
-      AddScore(o, captureBias + eval::GetEvalTable(captured)[to]);
+      AddScore(o, captureBias + EvalRow<AnyMove>(captured)[to]);
     }
   }
 
-  const int16_t* pieceTable = eval::GetEvalTable(piece);
+  const int16_t* pieceTable = EvalRow<AnyMove>(piece);
   moverDelta -= pieceTable[to] - pieceTable[from];
   AddScore(c, moverDelta);
+}
+
+namespace {
+
+// True when a move may take the common form: neither castling, promotion nor
+// en passant, and a kind bit in both codes whose rows are read (the mover,
+// and the victim of a capture). Both row indexes hold a row for exactly the
+// codes with a kind bit.
+inline bool IsCommonMove(uint8_t flags, PieceCode mover, PieceCode victim) {
+  const bool rare = (flags & (CastleKingSide | CastleQueenSide | Promotion | EnPassant)) != 0;
+  return !rare && (mover & KindBits) != 0 && ((flags & Capture) == 0 || (victim & KindBits) != 0);
+}
+
+// The general form out of line, so that the common form is all the search's
+// MakeMove and UnmakeMove hold.
+__attribute__((noinline)) void MakeAnyMove(const Move& m) { MakeMoveAs<true>(m); }
+__attribute__((noinline)) void UnmakeAnyMove(const Move& m) { UnmakeMoveAs<true>(m); }
+
+}  // namespace
+
+// Plays `m`, a legal move of the current position, onto the path. At the end
+// of the path nothing changes (callers test PathFull first).
+void MakeMove(const Move& m) {
+  if (ply >= PathCapacity) return;
+  if (__builtin_expect(IsCommonMove(m.flags, cells[m.from], cells[m.to]), 1)) {
+    MakeMoveAs<false>(m);
+  } else {
+    MakeAnyMove(m);
+  }
+}
+
+// Takes back pathMove[ply - 1]. The signature, castling rights, en-passant
+// square and last irreversible ply of the earlier position are still stored
+// at its index, so stepping back is enough for them. The path entries stay,
+// so that making the same move again reuses them. At ply 0 nothing happens.
+void UnmakeMove() {
+  if (ply == 0) return;
+  const Move m = pathMove[ply - 1];
+  // The mover stands on the target square until the move is taken back.
+  if (__builtin_expect(IsCommonMove(m.flags, cells[m.to], m.captured), 1)) {
+    UnmakeMoveAs<false>(m);
+  } else {
+    UnmakeAnyMove(m);
+  }
 }
 
 }  // namespace board

@@ -83,15 +83,20 @@ inline void formatMoveText(const board::Move& move, char out[8]) {
 // and whose mover the caller has read already: MakeMove writes the text of
 // nearly every move it makes, so this runs at nearly every search node, and
 // without the bounds its square texts are plain table entries. The bytes
-// are built in one word and stored at once.
+// are built in one word and stored at once. The move is not castling.
+inline void formatUncastledBoardMoveText(const board::Move& move, board::PieceCode mover, char out[8]) {
+  static_assert(board::BoardCells <= 256, "a board cell's text is a plain table entry");
+  const uint64_t text = MoveTextWord(move, mover, squareTexts.text[move.from], squareTexts.text[move.to]);
+  std::memcpy(out, &text, sizeof text);
+}
+
+// The same for any move of the current position, castling included.
 inline void formatBoardMoveText(const board::Move& move, board::PieceCode mover, char out[8]) {
   if (__builtin_expect((move.flags & (board::CastleKingSide | board::CastleQueenSide)) != 0, 0)) {
     WriteCastlingText(move, out);
     return;
   }
-  static_assert(board::BoardCells <= 256, "a board cell's text is a plain table entry");
-  const uint64_t text = MoveTextWord(move, mover, squareTexts.text[move.from], squareTexts.text[move.to]);
-  std::memcpy(out, &text, sizeof text);
+  formatUncastledBoardMoveText(move, mover, out);
 }
 
 }  // namespace shell

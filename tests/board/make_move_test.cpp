@@ -233,6 +233,46 @@ TEST_F(BoardTest, FullPathChangesNothing) {
   ply = savedPly;
 }
 
+// A code without a kind bit (only a corrupted board holds one) has no eval
+// table and no key row: every read of them is reported, by MakeMove and by
+// UnmakeMove, and the board still comes back as it was.
+TEST_F(BoardTest, ACodeWithoutAKindIsReportedAtEveryTableRead) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    const char* corrupted;  // given White's code without a kind bit
+    Move move;
+    const char* madeOutput;
+    const char* unmadeOutput;
+  };
+  const Case cases[] = {
+      {"mover", "4k3/8/8/8/4N3/8/8/4K3 w - - 0 1", "e4", Move{Sq("e4"), Sq("e5"), 0, 0, 0},
+       "ERROR: wrong piece 1 in GetEvalTable\nERROR: wrong piece 1 in GetHashTable\n",
+       "ERROR: wrong piece 1 in GetEvalTable\n"},
+      {"victim", "r3k3/8/8/8/N7/8/8/4K3 b - - 0 1", "a4", Move{Sq("a8"), Sq("a4"), White, 0, Capture},
+       "ERROR: wrong piece 1 in GetEvalTable\nERROR: wrong piece 1 in GetHashTable\n",
+       "ERROR: wrong piece 1 in GetEvalTable\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUpFen(c.fen);
+    const Square s = Sq(c.corrupted);
+    cells[s] = White;
+    pieceList[White][listIndex[s]].code = White;
+    Snapshot before = Snapshot::Take();
+    io::StartCapture();
+    MakeMove(c.move);
+    EXPECT_EQ(io::StopCapture(), c.madeOutput);
+    EXPECT_EQ(ply, before.ply + 1);
+    io::StartCapture();
+    UnmakeMove();
+    EXPECT_EQ(io::StopCapture(), c.unmadeOutput);
+    Snapshot after = Snapshot::Take();
+    EXPECT_EQ(after.cells, before.cells);
+    EXPECT_EQ(after.pieces[White].size(), before.pieces[White].size());
+  }
+}
+
 TEST_F(BoardTest, LongRandomGamesKeepTheSignatureAndTheLists) {
   std::mt19937 random(20261222);
   for (int game = 0; game < 6; ++game) {
