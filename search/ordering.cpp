@@ -203,17 +203,10 @@ inline int PositionOfRank(uint64_t rank) {
 // The key of a move takes at most 49 bits, so it moves up by a byte and the
 // low byte holds the move's list index. The same pass finds the move the
 // built heap would have on top (the best key, the first in preorder among
-// equals) and the one ranked next, by maxima rather than by branches on
-// comparisons of keys, which go either way.
-MoveSelector::MoveSelector(const board::Move* list, int count)
-    : list_(list),
-      count_(count),
-      stage_(Stage::Keys),
-      first_(0),
-      runnerUp_(0),
-      side_(board::sideToMove),
-      historyVersion_(historyVersion[board::sideToMove & 1]) {
-  if (count <= 0) return;
+// equals) and, when asked, the one ranked next, by maxima rather than by
+// branches on comparisons of keys, which go either way.
+template <bool FindRunnerUp>
+void MoveSelector::FindFirst(const board::Move* list, int count) {
   const board::Square recapture = board::lastTo;
   const uint16_t* history = SideHistory();
   const uint64_t firstKey = OrderKey(list[0], recapture, history);
@@ -224,11 +217,27 @@ MoveSelector::MoveSelector(const board::Move* list, int count)
     const uint64_t key = OrderKey(list[k], recapture, history);
     keys_[k] = key << 8 | static_cast<uint64_t>(k);
     const uint64_t rank = FirstMoveRank(key, k);
-    second = std::max(second, std::min(best, rank));
+    if constexpr (FindRunnerUp) second = std::max(second, std::min(best, rank));
     best = std::max(best, rank);
   }
   first_ = static_cast<uint8_t>(PositionOfRank(best));
   runnerUp_ = static_cast<uint8_t>(second != 0 ? PositionOfRank(second) : first_);
+}
+
+MoveSelector::MoveSelector(const board::Move* list, int count, RunnerUp runnerUp)
+    : list_(list),
+      count_(count),
+      stage_(Stage::Keys),
+      first_(0),
+      runnerUp_(0),
+      side_(board::sideToMove),
+      historyVersion_(historyVersion[board::sideToMove & 1]) {
+  if (count <= 0) return;
+  if (runnerUp == RunnerUp::Wanted) {
+    FindFirst<true>(list, count);
+  } else {
+    FindFirst<false>(list, count);
+  }
 }
 
 // The heap as it stands after the first move was taken from it: built and

@@ -32,9 +32,14 @@ void BuildMoveHeap(board::Move* list, int count);
 // later one and prefers the left child on a tie.
 class MoveSelector {
  public:
+  // Whether Candidate will be asked before the heap is built: the node
+  // search asks, the quiescence search (which requests every child's slot
+  // at once) does not, and then the runner-up is not looked for.
+  enum class RunnerUp : uint8_t { Wanted, NotWanted };
+
   // Computes the keys of list[0..count-1] and finds the first move to take;
   // the list itself is never moved.
-  MoveSelector(const board::Move* list, int count);
+  MoveSelector(const board::Move* list, int count, RunnerUp runnerUp = RunnerUp::Wanted);
 
   // Sifts the top of the heap keys[0..last] into place (nothing when last
   // is 0) and returns the move that is taken next. The first call has last
@@ -43,7 +48,8 @@ class MoveSelector {
 
   // A move likely to be taken next, for early requests: heap position 1 or
   // 2, or, while the heap is not built yet, the move with the second-best
-  // key. Only a guess: the order is decided by Take alone.
+  // key (the first move itself when the runner-up was not wanted). Only a
+  // guess: the order is decided by Take alone.
   const board::Move& Candidate(int k) const { return stage_ == Stage::Heap ? At(k) : list_[runnerUp_]; }
 
   // After the move taken is handled, the heap's last entry moves to the top.
@@ -60,6 +66,8 @@ class MoveSelector {
   // The move at heap position k.
   const board::Move& At(int k) const { return list_[keys_[k] & IndexMask]; }
 
+  template <bool FindRunnerUp>
+  void FindFirst(const board::Move* list, int count);
   void BuildAfterFirst();
   void ComputeKeys(int last);
 

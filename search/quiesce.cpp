@@ -76,7 +76,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
     ClearSlot(line);
   }
 
-  MoveSelector selector(list, count);
+  MoveSelector selector(list, count, MoveSelector::RunnerUp::NotWanted);
   for (int i = count - 1; i >= 0; --i) {
     const board::Move move = selector.Take(i);
     if (!(haveRefutation && board::SameMove(move, refutation))) {
