@@ -238,16 +238,21 @@ TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
       if (i > 0) heap[0] = heap[i];
     }
 
-    search::ClearHistory();
-    for (const Addition& a : start) search::AddHistory(a.side, a.move, 0);
-    std::vector<Move> taken;
-    search::MoveSelector selector(list.data(), count);
-    for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
-      taken.push_back(selector.Take(i));
-      addAfter(take);
-      selector.Drop(i);
+    // With or without the runner-up looked for (node and quiescence search).
+    for (const auto runnerUp : {search::MoveSelector::RunnerUp::Wanted, search::MoveSelector::RunnerUp::NotWanted}) {
+      search::ClearHistory();
+      for (const Addition& a : start) search::AddHistory(a.side, a.move, 0);
+      std::vector<Move> taken;
+      search::MoveSelector selector(list.data(), count, runnerUp);
+      for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
+        taken.push_back(selector.Take(i));
+        addAfter(take);
+        selector.Drop(i);
+      }
+      EXPECT_TRUE(SameOrder(taken, expected))
+          << "round " << round << ", " << count << " moves, runner-up "
+          << (runnerUp == search::MoveSelector::RunnerUp::Wanted ? "wanted" : "not wanted");
     }
-    EXPECT_TRUE(SameOrder(taken, expected)) << "round " << round << ", " << count << " moves";
   }
 }
 
