@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "board/line_table.h"
-#include "board/occupancy.h"
 #include "board/move_tables.h"
+#include "board/occupancy.h"
 #include "board/piece_tests.h"
 #include "board/reach_scan.h"
 

@@ -38,7 +38,6 @@ inline unsigned CornerRight(Square s) { return cornerRights.bit[s]; }
 // White queen side, Black king side, Black queen side.
 inline const HashKey& RightKey(int index) { return eval::castlingHashTable[index < 2 ? White : Black][index & 1]; }
 
-// Positional totals are 16-bit and wrap, whatever the sum.
 // Moves the piece of colour c on `from` to the empty square `to`: the board,
 // its colour's occupied squares, its list entry's square and the list index
 // of both squares.
@@ -52,6 +51,7 @@ inline void RelocatePiece(uint8_t c, Square from, Square to) {
   pieceList[c][i].square = to;
 }
 
+// Positional totals are 16-bit and wrap, whatever the sum.
 inline void AddScore(uint8_t colour, int delta) {
   positionScore[colour] =
       static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(positionScore[colour]) + static_cast<uint16_t>(delta)));
