@@ -1,0 +1,24 @@
+#include "shell/position_check.h"
+
+#include "board/attacks.h"
+#include "board/position.h"
+
+namespace shell {
+
+bool SetUpPositionIsLegal() {
+  using namespace board;
+  int kings[2] = {0, 0};
+  // The cells, not the lists: a second king would have overwritten the
+  // king square the lists keep.
+  for (int rank = 1; rank <= 8; ++rank) {
+    for (int file = 1; file <= 8; ++file) {
+      const PieceCode code = cells[MakeSquare(file, rank)];
+      if ((code & KindBits) == King) ++kings[code & ColourBit];
+    }
+  }
+  if (kings[White] != 1 || kings[Black] != 1) return false;
+  const uint8_t waiting = static_cast<uint8_t>(1 - sideToMove);
+  return !IsAttacked(kingSquare[waiting], sideToMove);
+}
+
+}  // namespace shell
