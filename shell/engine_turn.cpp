@@ -22,19 +22,6 @@ namespace {
 // Material total at or below which a side counts as being in the endgame.
 constexpr int32_t EndgameMaterial = 5000;
 
-// The lower-case letter of a promotion piece, for the engine's move line: the
-// move text leaves the promotion slot blank, but an interface must be told
-// which piece the pawn becomes when it is not a queen.
-char PromotionLetter(board::PieceCode promotion) {
-  switch (board::KindOf(promotion)) {
-    case board::Queen: return 'q';
-    case board::Rook: return 'r';
-    case board::Bishop: return 'b';
-    case board::Knight: return 'n';
-    default: return ' ';
-  }
-}
-
 void OfferDraw() {
   io::Print("\noffer draw\n");
   if (icsMode) io::Print("tellics say offer draw\n");
@@ -111,14 +98,19 @@ bool FinishEngineTurn(const board::Move& best) {
     return true;
   }
 
-  // Only the line that sends the move carries the promotion letter; the ICS
-  // copy repeats that line, so it carries the letter too.
-  char text[8];
-  formatMoveText(best, text);
-  text[7] = '\0';
-  if (best.flags & board::Promotion) text[6] = PromotionLetter(best.promotion);
-  io::Printf("move %s\n", text);
-  if (icsMode) io::Printf("tellics whisper kibitz %s\n", text);
+  // The interface is sent the move in coordinate notation; the ICS copy keeps
+  // the engine's seven-character text, with the promotion letter in its last
+  // slot when the pawn becomes a piece.
+  char coordinates[6];
+  formatCoordinateMove(best, coordinates);
+  io::Printf("move %s\n", coordinates);
+  if (icsMode) {
+    char text[8];
+    formatMoveText(best, text);
+    text[7] = '\0';
+    if (best.flags & board::Promotion) text[6] = coordinates[4];
+    io::Printf("tellics whisper kibitz %s\n", text);
+  }
 
   double shown = lastScore / 100.0;
   io::Printf("\nbest move score = %0.2f\n", shown);

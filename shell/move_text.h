@@ -14,6 +14,12 @@ extern char pieceLetters[256];
 // "#" everywhere, a blank for the twelve piece codes.
 void fillPieceLetters();
 
+// The engine's own move in the protocol's coordinate notation, for the line
+// that sends it: from and to square ("e2e4", castling as the king's step
+// "e1g1") and the lower-case letter of a promotion piece ("e7e8q"). Every
+// interface reads this form; the seven-character text is ours alone.
+void formatCoordinateMove(const board::Move& move, char out[6]);
+
 // The text of a castling move (the rare path of formatMoveText).
 void WriteCastlingText(const board::Move& move, char out[8]);
 

@@ -51,7 +51,7 @@ TEST(PlayEndToEnd, ClaimsTheDrawWithKingAndBishopAgainstKing) {
 TEST(PlayEndToEnd, AnnouncesItsMateInOne) {
   int status = -1;
   std::string out = e2e::RunEngine("xboard\nnew\nforce\nedit\n#\nKg6\nRa1\nc\nKh8\n.\nsd 3\ngo\nundo\n", &status);
-  EXPECT_TRUE(Contains(out, "move  a1-a8 \n\nbest move score = 99.99\n\ncomputer mates\n")) << out;
+  EXPECT_TRUE(Contains(out, "move a1a8\n\nbest move score = 99.99\n\ncomputer mates\n")) << out;
   // The mating move was never played on the board.
   EXPECT_TRUE(Contains(out, "ERROR: no moves to take back\n")) << out;
   EXPECT_EQ(status, 0);
@@ -60,7 +60,7 @@ TEST(PlayEndToEnd, AnnouncesItsMateInOne) {
 TEST(PlayEndToEnd, PromotesWithTheLetterInTheMoveLine) {
   int status = -1;
   std::string out = e2e::RunEngine("xboard\nnew\nforce\nedit\n#\nKe1\nPa7\nc\nKh1\n.\nsd 3\ngo\n", &status);
-  EXPECT_TRUE(Contains(out, "\nmove  a7-a8q\n")) << out;
+  EXPECT_TRUE(Contains(out, "\nmove a7a8q\n")) << out;
   EXPECT_EQ(status, 0);
 }
 

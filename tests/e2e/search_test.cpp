@@ -38,7 +38,7 @@ TEST(SearchE2E, MateInOneIsPlayedAndAnnounced) {
   const std::string out = e2e::RunEngine("xboard\nnew\nforce\n" + kBackRank + "sd 10\ngo\n", &status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(out.find("--> Shortest mate found, stop searching\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("move  a1-a8 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("move a1a8\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\nbest move score = 99.99\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\ncomputer mates\n"), std::string::npos) << out;
   const std::vector<std::string> lines = ThinkingLines(out);
@@ -123,7 +123,7 @@ TEST(SearchE2E, ARepetitionOfTheGameScoresZero) {
   const std::string input = "xboard\nnew\nforce\n" + Edit("Ka1 Ng1", "Kh8 Qe8") +
                             "g1f3\ne8e7\nf3g1\ne7e8\nsd 3\ngo\n";
   const std::string out = e2e::RunEngine(input);
-  EXPECT_NE(out.find("move  g1-f3 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("move g1f3\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\nbest move score = 0.00\n"), std::string::npos) << out;
 }
 

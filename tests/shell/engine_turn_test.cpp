@@ -84,7 +84,7 @@ TEST_F(EngineTurnTest, SendsTheMoveWithItsScoreAndPlaysIt) {
   shell::lastScore = 125;
   io::StartCapture();
   EXPECT_FALSE(shell::FinishEngineTurn(e2e4));
-  EXPECT_EQ(io::StopCapture(), "move  e2-e4 \n\nbest move score = 1.25\n");
+  EXPECT_EQ(io::StopCapture(), "move e2e4\n\nbest move score = 1.25\n");
   EXPECT_EQ(board::ply, 1);
   EXPECT_EQ(board::sideToMove, board::Black);
 }
@@ -92,7 +92,7 @@ TEST_F(EngineTurnTest, SendsTheMoveWithItsScoreAndPlaysIt) {
 TEST_F(EngineTurnTest, IcsModeDoublesTheMoveAndScoreLines) {
   shell::icsMode = true;
   EXPECT_EQ(Turn(-50),
-            "move  e2-e4 \ntellics whisper kibitz  e2-e4 \n\nbest move score = -0.50\n"
+            "move e2e4\ntellics whisper kibitz  e2-e4 \n\nbest move score = -0.50\n"
             "tellics whisper kibitz best move score = -0.50\n");
 }
 
@@ -131,7 +131,7 @@ TEST_F(EngineTurnTest, ResignsAfterTheSetNumberOfLosingTurns) {
         EXPECT_FALSE(Contains(out, "move ")) << "a resigning engine sends no move";
         break;
       }
-      EXPECT_TRUE(Contains(out, "move  e2-e4 \n"));
+      EXPECT_TRUE(Contains(out, "move e2e4\n"));
     }
     EXPECT_EQ(resigned, c.resignsAt);
   }
@@ -172,7 +172,7 @@ TEST_F(EngineTurnTest, NeverResignsWhenOffOrWithACountOfZeroOrInAnalysis) {
       std::string out = Turn(-5000, &ended);
       EXPECT_FALSE(ended);
       EXPECT_FALSE(Contains(out, "score is")) << out;
-      EXPECT_TRUE(Contains(out, "move  e2-e4 \n"));
+      EXPECT_TRUE(Contains(out, "move e2e4\n"));
     }
   }
 }
@@ -218,7 +218,7 @@ TEST_F(EngineTurnTest, FutilePositionIsOfferedOncePerProcess) {
   settings::use_draw_offer = true;
   shell::futilePosition = true;
   shell::moveCounter = 20;
-  EXPECT_EQ(Turn(50), "move  e2-e4 \n\nbest move score = 0.50\n\n[Vordane] futile position\n\noffer draw\n");
+  EXPECT_EQ(Turn(50), "move e2e4\n\nbest move score = 0.50\n\n[Vordane] futile position\n\noffer draw\n");
   EXPECT_EQ(shell::futileOfferCount, 1);
   EXPECT_FALSE(Contains(Turn(50), "offer draw"));
   EXPECT_FALSE(Contains(Turn(-50), "offer draw"));
@@ -241,7 +241,7 @@ TEST_F(EngineTurnTest, MateIsAnnouncedAndTheMoveIsNotPlayed) {
   shell::lastScore = 9999;
   io::StartCapture();
   EXPECT_FALSE(shell::FinishEngineTurn(e2e4));
-  EXPECT_EQ(io::StopCapture(), "move  e2-e4 \n\nbest move score = 99.99\n\ncomputer mates\n");
+  EXPECT_EQ(io::StopCapture(), "move e2e4\n\nbest move score = 99.99\n\ncomputer mates\n");
   EXPECT_EQ(board::ply, 0);
   EXPECT_TRUE(shell::forceMode);
   EXPECT_EQ(shell::engineColor, board::Black);
@@ -264,7 +264,7 @@ TEST_F(EngineTurnTest, InsufficientMaterialWithoutTheSettingPlaysOn) {
   eval::insufficientMaterial = true;
   settings::use_insuf_draw = false;
   bool ended = true;
-  EXPECT_EQ(Turn(0, &ended), "move  e2-e4 \n\nbest move score = 0.00\n");
+  EXPECT_EQ(Turn(0, &ended), "move e2e4\n\nbest move score = 0.00\n");
   EXPECT_FALSE(ended);
 }
 
@@ -292,16 +292,20 @@ TEST_F(EngineTurnTest, NoMoveFromTheSearchLeavesForceModeOn) {
   EXPECT_EQ(board::ply, 0);
 }
 
+// The move line is in coordinate notation with the promotion letter; the ICS
+// copy keeps the seven-character text with the letter in its last slot, and
+// the game path the plain text.
 TEST_F(EngineTurnTest, PromotionLetterAppearsInTheMoveLineOnly) {
   const struct {
     const char* coordinates;
     const char* line;
+    const char* kibitz;
   } cases[] = {
-      {"a7a8q", "move  a7-a8q\n"},
-      {"a7a8n", "move  a7-a8n\n"},
-      {"a7a8r", "move  a7-a8r\n"},
-      {"a7a8b", "move  a7-a8b\n"},
-      {"a7b8q", "move  a7xb8q\n"},
+      {"a7a8q", "move a7a8q\n", " a7-a8q\n"},
+      {"a7a8n", "move a7a8n\n", " a7-a8n\n"},
+      {"a7a8r", "move a7a8r\n", " a7-a8r\n"},
+      {"a7a8b", "move a7a8b\n", " a7-a8b\n"},
+      {"a7b8q", "move a7b8q\n", " a7xb8q\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.coordinates);
@@ -314,7 +318,7 @@ TEST_F(EngineTurnTest, PromotionLetterAppearsInTheMoveLineOnly) {
     shell::FinishEngineTurn(promotion);
     std::string out = io::StopCapture();
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.line);
-    EXPECT_TRUE(Contains(out, std::string("tellics whisper kibitz ") + (c.line + 5)));
+    EXPECT_TRUE(Contains(out, std::string("tellics whisper kibitz ") + c.kibitz)) << out;
     ASSERT_EQ(board::ply, 1);
     // The game path keeps the plain move text.
     EXPECT_EQ(board::pathText[0][6], ' ');
