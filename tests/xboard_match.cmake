@@ -22,8 +22,8 @@ set_tests_properties(xboard.match_phalanx PROPERTIES
   PASS_REGULAR_EXPRESSION "game 1: Vordane White.*\ngame 2: Vordane Black.*\nscore W-D-L \\(Vordane\\): [0-9]+-[0-9]+-[0-9]+\n(.*\n)*PASSED")
 
 # One game at a fixed two seconds per move (xboard sends st 2, then time 200
-# and otim 200 before every move), adjudicated a draw after six moves: xboard
-# keeps no clock under st, so the tool fails a move over the allowance.
+# and otim 200 before every move), adjudicated a draw after six moves; the
+# tool fails a move over the allowance, and a median below a tenth of it.
 add_test(NAME xboard.match_st
          COMMAND ${XBOARD_MATCH} --games 1 --st 2 --max-moves 6 --wall 100)
 set_tests_properties(xboard.match_st PROPERTIES
