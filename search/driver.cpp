@@ -18,6 +18,7 @@
 #include "shell/io.h"
 #include "shell/move_text.h"
 #include "shell/settings.h"
+#include "shell/time_control.h"
 
 namespace search {
 
@@ -163,12 +164,16 @@ bool SearchRootMove(int i, int d, int16_t& score) {
 }  // namespace
 
 // Iterative deepening over the sorted root list; see the header for the
-// contract. The clock is read only between iterations (and by the thinking
-// lines), so an iteration once begun is always finished. Every move list and
-// line record taken during the search is released before it returns.
+// contract. The time plan of the command loop's time control decides when
+// the iterations end: the soft deadline is looked at between iterations, the
+// hard deadline cuts an iteration off, and under a per-move limit no
+// iteration is begun that the growth of the last ones says cannot end in
+// time. Every move list and line record taken during the search is released
+// before it returns.
 void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
   const int64_t startMs = WallClockMs();
-  searchDeadline = startMs + shell::moveTime;
+  const shell::MoveTimePlan plan = shell::PlanMoveTime();
+  searchDeadline = startMs + plan.softMs;
   searchAborted = false;
   abortChecks = 0;
   lastCompletedDepth = 0;
@@ -254,16 +259,22 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
     shell::formatMoveText(list[i], rootLines[i]->text);
   }
 
-  hardDeadline = startMs + std::max<int64_t>(10 * static_cast<int64_t>(shell::moveTime), 100);
+  hardDeadline = startMs + plan.hardMs;
   // What the last complete iteration found, given if a later one is cut off.
   board::Move completedMove = list[0];
   int16_t completedScore = 0;
+
+  // How long the last two iterations took and when the last one ended, in
+  // milliseconds, for the per-move limit's prediction.
+  double lastIterationMs = 0.0;
+  double previousIterationMs = 0.0;
+  double lastEndMs = 0.0;
 
   int d = 1;
   while (d <= iterationLimit) {
     ++counters.nodes;
     ++counters.interiorNodes;
-    if (WallClockMs() >= searchDeadline) {
+    if (!(d == 1 && plan.searchOnce) && WallClockMs() >= searchDeadline) {
       shell::stopSearch = true;
       if (d == 1) score = 0;
       break;
@@ -299,6 +310,9 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
     lastCompletedDepth = d;
 
     iterationElapsed = WallClockSeconds() - searchStartSeconds;
+    previousIterationMs = lastIterationMs;
+    lastIterationMs = iterationElapsed * 1000.0 - lastEndMs;
+    lastEndMs = iterationElapsed * 1000.0;
     if ((list[0].flags & board::Capture) == 0) AddHistory(side, list[0], d);
 
     if (!shell::analyzeMode && score <= -MateRange) {
@@ -307,6 +321,11 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
       break;
     }
     if (WallClockMs() >= searchDeadline) shell::stopSearch = true;
+    if (plan.predict && !shell::stopSearch && d < iterationLimit &&
+        !shell::NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, lastIterationMs,
+                                  previousIterationMs, static_cast<double>(plan.hardMs))) {
+      shell::stopSearch = true;
+    }
     if (shell::stopSearch) break;
     ++d;
   }

@@ -20,11 +20,13 @@ extern PathMove* rootLines[board::MoveCapacity];
 // more than the ones before it (deep table entries make the early ones
 // almost free, and then a real search begins) could otherwise think for
 // minutes on a budget of a second and lose on time. Once the wall clock
-// passes hardDeadline (ten times the move's budget after the start, at least
-// 100 ms), the node search unwinds at once, stores nothing, and the driver
-// gives the result of the last iteration that ran to its end. A normal
-// search never comes near it. nodeLimit (0 = none) does the same after that
-// many nodes; the engine leaves it at 0, tests use it to reach the path.
+// passes hardDeadline (from the time plan: under a per-move limit the
+// budget itself, under a clock ten times the move's budget, at least 100 ms,
+// and never beyond the safe share of the reported clock), the node search
+// unwinds at once, stores nothing, and the driver gives the result of the
+// last iteration that ran to its end. nodeLimit (0 = none) does the same
+// after that many nodes; the engine leaves it at 0, tests use it to reach the
+// path.
 extern int64_t hardDeadline;
 extern uint32_t nodeLimit;
 extern bool searchAborted;
@@ -38,9 +40,10 @@ int64_t WallClockMs();
 double WallClockSeconds();
 
 // Finds the best move of the current position within the depth limit and
-// shell::moveTime. A result whose from-square is 0 means no move is given
-// (no legal move, depth limit 0, or a game path with no room for a move; in
-// the first and the last case the engine is left in force mode as Black).
+// the time plan of the command loop's time control (shell/time_control.h).
+// A result whose from-square is 0 means no move is given (no legal move,
+// depth limit 0, or a game path with no room for a move; in the first and
+// the last case the engine is left in force mode as Black).
 // `score` is the running best score on entry and the final score on return.
 void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score);
 

@@ -10,6 +10,7 @@
 #include "shell/parser.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/time_control.h"
 
 namespace shell {
 
@@ -252,9 +253,7 @@ bool RunCommand() {
     return true;
   }
   if (std::strcmp(word, "st") == 0) {
-    // Without a number the previous move time is taken as the seconds.
-    if (ReadNumber(&args, &number)) moveTime = number;
-    moveTime = Clamp32(static_cast<int64_t>(moveTime) * 1000);
+    SetTimePerMove(args);
     return true;
   }
   if (std::strcmp(word, "undo") == 0) {
@@ -295,10 +294,11 @@ bool RunCommand() {
     return true;
   }
   if (std::strcmp(word, "time") == 0) {
-    if (ReadNumber(&args, &number)) moveTime = ClockBudget(number);
+    if (ReadNumber(&args, &number)) ReportClock(number);
     return true;
   }
   if (std::strcmp(word, "level") == 0) {
+    EndTimePerMove();
     if (ReadNumber(&args, &number)) movesPerControl = number;
     return true;
   }
@@ -346,9 +346,11 @@ int32_t ClockBudget(int32_t centiseconds) {
 // The bonus of go for the opponent's moves counted since the last go: the
 // counter is halved, then the move time grows by 2 x movesPerControl - 6 x
 // the halved counter. Computed wide so a huge level count cannot overflow.
+// A per-move allowance gets no bonus: it is all the move may take.
 void ApplyGoTimeBonus() {
   if (moveCounter <= 0) return;
   moveCounter /= 2;
+  if (timeControl.perMoveLimit) return;
   moveTime = Clamp32(static_cast<int64_t>(moveTime) + 2 * static_cast<int64_t>(movesPerControl) -
                      6 * static_cast<int64_t>(moveCounter));
 }

@@ -13,6 +13,7 @@
 #include "shell/io.h"
 #include "shell/move_text.h"
 #include "shell/settings.h"
+#include "shell/time_control.h"
 
 namespace shell {
 
@@ -111,6 +112,7 @@ void initialise() {
   searchDepth = 80;
   moveCounter = 0;
   moveTime = 0;
+  ResetTimeControl();
 }
 
 // Prints the numbers of move lists and path moves still allocated.

@@ -21,6 +21,16 @@ set_tests_properties(xboard.match_phalanx PROPERTIES
   TIMEOUT 300 SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "game 1: Vordane White.*\ngame 2: Vordane Black.*\nscore W-D-L \\(Vordane\\): [0-9]+-[0-9]+-[0-9]+\n(.*\n)*PASSED")
 
+# One game at a fixed two seconds per move (xboard sends st 2, then time 200
+# and otim 200 before every move), adjudicated a draw after six moves (or
+# ended sooner when phalanx runs over); the tool fails a move of Vordane's
+# over the allowance, and a median below a tenth of it.
+add_test(NAME xboard.match_st
+         COMMAND ${XBOARD_MATCH} --games 1 --st 2 --max-moves 6 --wall 100)
+set_tests_properties(xboard.match_st PROPERTIES
+  TIMEOUT 120 SKIP_RETURN_CODE 77
+  PASS_REGULAR_EXPRESSION "game 1: Vordane White.*\n(.*\n)*move time: median [0-9]+ ms, longest [0-9]+ ms against an allowance of 2000 ms per move\n(.*\n)*PASSED")
+
 # The match tool's judgement, checked against faults injected into one side
 # at its third move. Each row: name, the side that misbehaves, the fault,
 # extra arguments (";"-free), and what the tool must conclude.

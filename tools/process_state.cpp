@@ -7,6 +7,7 @@
 #include "shell/engine_turn.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/time_control.h"
 
 namespace devtools {
 
@@ -19,6 +20,7 @@ void ResetProcessState() {
   shell::gameInitialised = false;
   shell::moveCounter = 0;
   shell::moveTime = 0;
+  shell::ResetTimeControl();
   shell::searchDepth = 96;
   shell::movesPerControl = 40;
   shell::postThinking = true;

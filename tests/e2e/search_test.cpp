@@ -104,8 +104,9 @@ TEST(SearchE2E, DepthAndTimeLimits) {
   EXPECT_NE(out.find("move "), std::string::npos) << out;
   lines = ThinkingLines(out);
   ASSERT_FALSE(lines.empty()) << out;
-  // The clock is read between iterations: the last iteration starts within
-  // the second and is finished, so the move comes within a few seconds.
+  // A per-move limit: no iteration starts after the second, and one still
+  // running then is cut off, so the move comes within the second (timed
+  // closely in time_test.cpp; this run includes the process start).
   EXPECT_LT(seconds, 15.0);
   const std::regex fields(R"((?:\d| )\d -?\d+ (\d+) )");
   std::smatch m;

@@ -163,12 +163,7 @@ TEST_F(CommandLoopTest, DepthAndTimeCommands) {
   EXPECT_EQ(shell::searchDepth, 12);
   EXPECT_EQ(shell::moveTime, 777);
 
-  Run("st 5\n");
-  EXPECT_EQ(shell::moveTime, 5000);
-  Run("st\n");  // the previous value is taken as seconds again
-  EXPECT_EQ(shell::moveTime, 5000000);
-  Run("st 99999999\n");  // saturates instead of overflowing
-  EXPECT_EQ(shell::moveTime, INT_MAX);
+  // st and time under a per-move limit: time_control_test.cpp.
 
   Run("level 30 5 0\n");
   EXPECT_EQ(shell::movesPerControl, 30);

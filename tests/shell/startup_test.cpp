@@ -15,6 +15,7 @@
 #include "shell/io.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/time_control.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ TEST_F(InitialiseTest, SettingsFirstThenTablesAndPerGameValues) {
   shell::searchDepth = 5;
   shell::moveCounter = 9;
   shell::moveTime = 1234;
+  shell::timeControl.perMoveLimit = true;  // a new game ends the per-move limit
+  shell::timeControl.clockReported = true;
   board::allocatedMoveLists = 4;
   io::StartCapture();
   shell::initialise();
@@ -146,6 +149,8 @@ TEST_F(InitialiseTest, SettingsFirstThenTablesAndPerGameValues) {
   EXPECT_EQ(shell::searchDepth, 80);
   EXPECT_EQ(shell::moveCounter, 0);
   EXPECT_EQ(shell::moveTime, 0);
+  EXPECT_FALSE(shell::timeControl.perMoveLimit);
+  EXPECT_FALSE(shell::timeControl.clockReported);
   EXPECT_EQ(board::allocatedMoveLists, 0);
   EXPECT_EQ(board::sideToMove, board::White);
   EXPECT_EQ(board::cells[board::MakeSquare(5, 1)], board::King | board::White);
