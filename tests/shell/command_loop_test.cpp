@@ -322,27 +322,26 @@ TEST_F(CommandLoopTest, ExitOnlyInAnalysis) {
   EXPECT_FALSE(shell::analyzeMode);
 }
 
-TEST_F(CommandLoopTest, A2A3OnlyBeforeTheFirstMove) {
-  EXPECT_EQ(Run("a2a3\n"), "");
-  EXPECT_TRUE(shell::blackToMoveForAnalysis);
-
-  SetUp();
-  shell::moveCounter = 1;
-  EXPECT_EQ(Run("a2a3\n"), "Error (ambiguous move): a2-a3\n");
-  EXPECT_FALSE(shell::blackToMoveForAnalysis);
+// a2a3 is a move like any other, before the first move too: on the empty
+// board the parser finds no such move.
+TEST_F(CommandLoopTest, A2A3IsAMoveAtEveryCount) {
+  for (int count : {0, 1}) {
+    SetUp();
+    shell::moveCounter = count;
+    EXPECT_EQ(Run("a2a3\n"), "Error (ambiguous move): a2-a3\n") << count;
+  }
 }
 
 // Before new or go there is no position: analyze sets its modes but runs no
 // search.
 TEST_F(CommandLoopTest, AnalyzeBeforeAnyGameSetsModesOnly) {
-  shell::blackToMoveForAnalysis = true;
-  shell::engineColor = board::Black;  // the side to move once analyze has run
+  shell::engineColor = board::Black;
   EXPECT_EQ(Run("analyze\n"), "");
   EXPECT_TRUE(shell::analyzeMode);
   EXPECT_TRUE(shell::forceMode);
   EXPECT_EQ(shell::moveTime, 10000000);
   EXPECT_EQ(shell::searchDepth, 96);
-  EXPECT_EQ(board::sideToMove, board::Black);
+  EXPECT_EQ(board::sideToMove, board::White);
 }
 
 TEST_F(CommandLoopTest, PromptRule) {
