@@ -43,10 +43,11 @@ char word[LineSize];
 // any of them is not taken as a move.
 const char* const CommandCharacters = "ijklmopstuvwxyz90";
 
-// Set in analysis mode by a line that may have changed the position (a move,
-// undo, remove, new, edit, setboard) and by analyze itself: the loop then
-// analyses the position before it reads the next line, as the interface
-// expects without sending analyze again.
+// Set by analyze, and in analysis mode by every line but the status request
+// "." and exit: the line ended the analysis search (or came while none ran),
+// so the loop analyses again before it reads the next line, the new position
+// where the line changed it (a move, undo, remove, new, edit, setboard), as
+// the interface expects without sending analyze again.
 bool analysisPending = false;
 
 inline bool IsBlank(char c) {
@@ -195,7 +196,6 @@ bool RunCommand() {
     // Analysis goes on with the new game's position; the engine does not
     // start to play in it.
     forceMode = analyzeMode;
-    analysisPending = analyzeMode;
     engineColor = board::Black;
     moveCounter = 0;
     if (icsMode) io::Print("tellics say Thanks for playing me!\n");
@@ -249,12 +249,10 @@ bool RunCommand() {
   }
   if (std::strcmp(word, "edit") == 0) {
     editPosition();
-    analysisPending = analyzeMode;
     return true;
   }
   if (setboardEnabled && std::strcmp(word, "setboard") == 0) {
     setBoardFromFen(args);
-    analysisPending = analyzeMode;
     return true;
   }
   if (std::strcmp(word, "white") == 0) {
@@ -289,12 +287,10 @@ bool RunCommand() {
     char argument[LineSize];
     CopyWord(args, argument, LineSize);
     takeBack(argument);
-    analysisPending = analyzeMode;
     return true;
   }
   if (std::strcmp(word, "remove") == 0) {
     takeBack("2");
-    analysisPending = analyzeMode;
     return true;
   }
   if (std::strcmp(word, "ping") == 0) {
@@ -406,7 +402,9 @@ void runCommandLoop() {
     analysisPending = false;
     if (!io::ReadLine(line, LineSize)) return;
     line[LineSize - 1] = '\0';
-    if (CopyWord(line, word, LineSize) == nullptr) continue;
+    const bool hasWord = CopyWord(line, word, LineSize) != nullptr;
+    if (analyzeMode && !(hasWord && std::strcmp(word, ".") == 0)) analysisPending = true;
+    if (!hasWord) continue;
     if (!xboardMode) io::Print("\n> ");
     if (RunCommand()) continue;
     // The interface's status request in analysis: the engine gives no status
@@ -414,7 +412,6 @@ void runCommandLoop() {
     if (analyzeMode && std::strcmp(word, ".") == 0) continue;
     if (std::strpbrk(line, CommandCharacters) == nullptr) {
       parseOpponentMove(word);
-      analysisPending = analyzeMode;
     } else if (moveCounter != 0) {
       io::Printf("Error (unknown command): %s\n", word);
     }

@@ -133,7 +133,8 @@ TEST(ClientStreams, OneAThreeIsAnswered) {
 
 // Analysis follows the interface: a move, a take-back and exit are each
 // answered within two seconds while the engine is deep in a search; a
-// status request "." does not end the analysis.
+// status request "." does not end the analysis, and after other lines (a
+// ping) it goes on.
 TEST(ClientStreams, AnalysisFollowsTheInterface) {
   e2e::EngineProcess engine;
   engine.Send("xboard\nprotover 2\nnew\nforce\npost\nanalyze");
@@ -142,6 +143,12 @@ TEST(ClientStreams, AnalysisFollowsTheInterface) {
   engine.Send(".");
   std::string line;
   ASSERT_TRUE(ReadThinkingLine(engine, 7, &line)) << "the analysis goes on after '.': " << engine.Output();
+
+  // Any other line is answered, and the analysis then goes on.
+  engine.Send("ping 2");
+  ASSERT_TRUE(engine.ReadUntil("pong 2", nullptr, 2000)) << engine.Output();
+  ASSERT_TRUE(ReadThinkingLine(engine, 1, nullptr, 2000)) << "the analysis goes on after ping: " << engine.Output();
+  ASSERT_TRUE(ReadThinkingLine(engine, 6)) << engine.Output();
 
   Clock::time_point start = Clock::now();
   engine.Send("e2e4");
