@@ -121,6 +121,17 @@ TEST(ClientStreams, SetUpPositionsWithBlackToMove) {
   }
 }
 
+// Analysis of a position set up with Black to move analyses Black's moves.
+TEST(ClientStreams, AnalysisOfASetUpPositionWithBlackToMove) {
+  e2e::EngineProcess engine;
+  engine.Send(std::string("xboard\nprotover 2\nnew\nforce\na2a3\n") + kSetUp + "post\nanalyze");
+  std::string line;
+  ASSERT_TRUE(ReadThinkingLine(engine, 3, &line)) << engine.Output();
+  EXPECT_TRUE(IsOneOf(FirstMoveFrom(line), kBlack)) << line;
+  engine.Send("exit\nquit");
+  EXPECT_EQ(engine.ExitStatus(), 0);
+}
+
 // A real 1. a3 is answered, whenever it comes.
 TEST(ClientStreams, OneAThreeIsAnswered) {
   e2e::EngineProcess engine;
