@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
@@ -35,6 +36,8 @@ int64_t hardDeadline = NoDeadline;
 uint32_t nodeLimit = 0;
 bool searchAborted = false;
 int lastCompletedDepth = 0;
+bool hearInput = false;
+bool quitWaiting = false;
 
 // The search's root is clamped here so that its lines keep room on the path.
 constexpr uint16_t MaxStartPly = 455;
@@ -61,12 +64,47 @@ namespace {
 // Calls of SearchMustAbort since the search began (the clock is read on every
 // 1024th); reset per search so that a cut-off by nodeLimit is reproducible.
 uint32_t abortChecks = 0;
+
+// The first word of a line is `command` alone: nothing but blanks around it.
+bool LineIs(const char* line, const char* command) {
+  while (*line == ' ' || *line == '\t') ++line;
+  const size_t length = std::strlen(command);
+  if (std::strncmp(line, command, length) != 0) return false;
+  for (const char* p = line + length; *p != '\0'; ++p) {
+    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') return false;
+  }
+  return true;
+}
+
+// Whether the waiting input ends the search (see hearInput in the header).
+bool InputEndsSearch() {
+  if (!hearInput) return false;
+  char line[256];
+  for (;;) {
+    if (!io::PeekLine(line, sizeof line)) return shell::analyzeMode && io::InputEnded();
+    if (LineIs(line, "quit")) {
+      quitWaiting = true;
+      return true;
+    }
+    if (shell::analyzeMode) {
+      if (!LineIs(line, ".")) return true;
+      io::ReadLine(line, sizeof line);  // a status request: dropped, the search goes on
+      continue;
+    }
+    if (!LineIs(line, "?")) return false;
+    io::ReadLine(line, sizeof line);  // move now: answered by this search's move
+    return true;
+  }
+}
+
 }  // namespace
 
 bool SearchMustAbort() {
   if (searchAborted) return true;
   if ((++abortChecks & 1023) != 0) return false;
-  if (WallClockMs() >= hardDeadline || (nodeLimit != 0 && counters.nodes >= nodeLimit)) searchAborted = true;
+  if (WallClockMs() >= hardDeadline || (nodeLimit != 0 && counters.nodes >= nodeLimit) || InputEndsSearch()) {
+    searchAborted = true;
+  }
   return searchAborted;
 }
 
@@ -177,6 +215,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
   searchAborted = false;
   abortChecks = 0;
   lastCompletedDepth = 0;
+  quitWaiting = false;
   board::generatedMoveTotal = 0;
   board::generationCalls = 0;
   mateFoundInAnalysis = false;
@@ -320,7 +359,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
       shell::stopSearch = true;
       break;
     }
-    if (WallClockMs() >= searchDeadline) shell::stopSearch = true;
+    if (WallClockMs() >= searchDeadline || InputEndsSearch()) shell::stopSearch = true;
     if (plan.predict && !shell::stopSearch && d < iterationLimit &&
         !shell::NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, lastIterationMs,
                                   previousIterationMs, static_cast<double>(plan.hardMs))) {

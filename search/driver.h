@@ -32,8 +32,21 @@ extern uint32_t nodeLimit;
 extern bool searchAborted;
 extern int lastCompletedDepth;       // the last iteration that ran to its end, 0 if none
 
-// True once the search must unwind; reads the clock every 1024 calls.
+// True once the search must unwind; reads the clock, and looks at the input
+// when hearInput is set, every 1024 calls.
 bool SearchMustAbort();
+
+// The search hears the interface while the engine runs its command loop
+// (off elsewhere: tools and tests that search on their own). At the clock
+// checkpoints and between iterations it looks at the waiting input without
+// reading it. In analysis any waiting line but "." (a status request, read
+// and dropped) ends the search, and so does the end of input; in play a
+// waiting "?" is read and ends the search, which gives the move of the last
+// complete iteration, and a waiting "quit" ends it too (quitWaiting tells the
+// engine turn not to send the move). Other lines wait for the search's end.
+// With no input waiting the search is the same, node for node.
+extern bool hearInput;
+extern bool quitWaiting;
 
 // Wall clock: milliseconds (seconds * 1000 + milliseconds) and seconds with fraction.
 int64_t WallClockMs();

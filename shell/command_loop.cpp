@@ -8,6 +8,7 @@
 #include "shell/engine_turn.h"
 #include "shell/io.h"
 #include "shell/parser.h"
+#include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/time_control.h"
@@ -27,7 +28,6 @@ int32_t movesPerControl = 40;
 bool postThinking = true;
 bool moveNowRequested = false;
 bool stopSearch = false;
-bool blackToMoveForAnalysis = false;
 bool positionEdited = false;
 int16_t lastScore = 0;
 
@@ -43,6 +43,13 @@ char word[LineSize];
 // Characters that never occur in a move the parser accepts; a line holding
 // any of them is not taken as a move.
 const char* const CommandCharacters = "ijklmopstuvwxyz90";
+
+// Set by analyze, and in analysis mode by every line but the status request
+// "." and exit: the line ended the analysis search (or came while none ran),
+// so the loop analyses again before it reads the next line, the new position
+// where the line changed it (a move, undo, remove, new, edit, setboard), as
+// the interface expects without sending analyze again.
+bool analysisPending = false;
 
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -116,7 +123,7 @@ void PrintFeatures() {
   io::Print("feature draw=1\n");
   io::Print("feature random=0\n");
   io::Print("feature variants=\"normal\"\n");
-  io::Print("feature setboard=0\n");
+  io::Print(setboardEnabled ? "feature setboard=1\n" : "feature setboard=0\n");
   io::Print("feature ping=1\n");
   io::Print("feature ics=1\n");
   io::Print("feature memory=1\n");
@@ -142,6 +149,22 @@ void AnswerDrawOffer() {
   }
 }
 
+// One analysis search of the current position, with analyze's limits; its
+// move is dropped, its score kept. It runs until the interface sends a line
+// (or the depth limit is reached). Before new or go the board is empty:
+// there is nothing to analyse, and a search of a position without kings is
+// not defined.
+void Analyse() {
+  if (!gameInitialised) return;
+  // A move-now request has no move to hurry in analysis; left standing (the
+  // search of a mated position sets it) it would cut the next analysis short.
+  moveNowRequested = false;
+  moveTime = 10000000;
+  searchDepth = 96;
+  board::Move best;
+  search::SearchBestMove(96, best, lastScore);
+}
+
 // Carries out the command in `word` if it is one; returns false when the
 // word is no command (in the loop's current state).
 bool RunCommand() {
@@ -155,6 +178,7 @@ bool RunCommand() {
   }
   if (analyzeMode && std::strcmp(word, "exit") == 0) {
     analyzeMode = false;
+    analysisPending = false;
     return true;
   }
   if (std::strcmp(word, "go") == 0) {
@@ -170,7 +194,9 @@ bool RunCommand() {
   if (std::strcmp(word, "new") == 0) {
     gameInitialised = true;
     initialise();
-    forceMode = false;
+    // Analysis goes on with the new game's position; the engine does not
+    // start to play in it.
+    forceMode = analyzeMode;
     engineColor = board::Black;
     moveCounter = 0;
     if (icsMode) io::Print("tellics say Thanks for playing me!\n");
@@ -226,6 +252,10 @@ bool RunCommand() {
     editPosition();
     return true;
   }
+  if (setboardEnabled && std::strcmp(word, "setboard") == 0) {
+    setBoardFromFen(args);
+    return true;
+  }
   if (std::strcmp(word, "white") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::White : board::Black;
     return true;
@@ -233,10 +263,6 @@ bool RunCommand() {
   if (std::strcmp(word, "black") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::Black : board::White;
     if (moveCounter < 2147483647) ++moveCounter;
-    return true;
-  }
-  if (moveCounter == 0 && std::strcmp(word, "a2a3") == 0) {
-    blackToMoveForAnalysis = true;
     return true;
   }
   if (std::strcmp(word, "force") == 0) {
@@ -284,13 +310,7 @@ bool RunCommand() {
     moveTime = 10000000;
     forceMode = true;
     searchDepth = 96;
-    if (blackToMoveForAnalysis) board::sideToMove = board::Black;
-    // Before new or go the board is empty: there is nothing to analyse, and
-    // a search of a position without kings is not defined.
-    if (gameInitialised) {
-      board::Move best;
-      search::SearchBestMove(96, best, lastScore);
-    }
+    analysisPending = true;
     return true;
   }
   if (std::strcmp(word, "time") == 0) {
@@ -374,16 +394,24 @@ int MemoryBits(int megabytes, int current) {
 // before the first move). Returns at the end of input or when the engine
 // ends the game. A line with a NUL byte counts up to the NUL.
 void runCommandLoop() {
+  search::hearInput = true;
   for (;;) {
     if (engineColor == board::sideToMove && !forceMode) {
       if (engineTurn()) return;
       continue;
     }
+    if (analysisPending && analyzeMode) Analyse();
+    analysisPending = false;
     if (!io::ReadLine(line, LineSize)) return;
     line[LineSize - 1] = '\0';
-    if (CopyWord(line, word, LineSize) == nullptr) continue;
+    const bool hasWord = CopyWord(line, word, LineSize) != nullptr;
+    if (analyzeMode && !(hasWord && std::strcmp(word, ".") == 0)) analysisPending = true;
+    if (!hasWord) continue;
     if (!xboardMode) io::Print("\n> ");
     if (RunCommand()) continue;
+    // The interface's status request in analysis: the engine gives no status
+    // line, and "." is no move.
+    if (analyzeMode && std::strcmp(word, ".") == 0) continue;
     if (std::strpbrk(line, CommandCharacters) == nullptr) {
       parseOpponentMove(word);
     } else if (moveCounter != 0) {

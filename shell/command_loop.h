@@ -18,7 +18,6 @@ extern int32_t movesPerControl;
 extern bool postThinking;
 extern bool moveNowRequested;
 extern bool stopSearch;
-extern bool blackToMoveForAnalysis;
 extern bool positionEdited;
 extern int16_t lastScore;
 

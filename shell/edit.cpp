@@ -54,10 +54,13 @@ bool ReadCount(const char* argument, int16_t& count) {
   return true;
 }
 
-// Grants the castling rights of an edited position: only those whose king and
-// rook stand on their home squares, with the matching keys, so that move
-// generation never offers a castling that would move a rook that is not there.
-void GrantHomeCastlingRights() {
+}  // namespace
+
+// Grants those of the `wanted` castling rights of a position just set up
+// whose king and rook stand on their home squares, with the matching keys, so
+// that move generation never offers a castling that would move a rook that is
+// not there.
+void GrantHomeCastlingRights(uint8_t wanted) {
   using namespace board;
   struct Right {
     uint8_t bit;
@@ -74,7 +77,7 @@ void GrantHomeCastlingRights() {
   };
   uint8_t granted = 0;
   for (const Right& r : rights) {
-    if (cells[r.king] == r.kingCode && cells[r.rook] == r.rookCode) {
+    if ((wanted & r.bit) != 0 && cells[r.king] == r.kingCode && cells[r.rook] == r.rookCode) {
       granted |= r.bit;
       XorKey(hashSignature[ply], eval::CastlingKey(r.bit));
     }
@@ -82,7 +85,14 @@ void GrantHomeCastlingRights() {
   castlingRights[ply] = granted;
 }
 
-}  // namespace
+// Gives the move to `side` in a position just set up (an empty path, White to
+// move), with the signature of a position Black is to move in.
+void SetSideToMove(uint8_t side) {
+  using namespace board;
+  if (side == sideToMove) return;
+  sideToMove = side;
+  XorKey(hashSignature[ply], eval::movedHash);
+}
 
 // Takes back the number of half-moves the argument names (one when it is
 // empty), at most as many as the path holds, printing one line per move with
@@ -127,10 +137,13 @@ void takeBack(const char* argument) {
 // Sets up a position from the edit sub-language read line by line: "#"
 // (clear, already done), "c" (switch colour, White first), a piece letter with
 // file and rank (place a piece of the current colour), "." (done). Every other
-// line is ignored; the end of input ends the edit as "." does. White is to
-// move afterwards, with the castling rights the placed kings and rooks allow.
+// line is ignored; the end of input ends the edit as "." does. The side to
+// move stays the one the position had before the edit (the interface sets up
+// a position with Black to move by making a move first), and the castling
+// rights are those the placed kings and rooks allow.
 void editPosition() {
   positionEdited = true;
+  const uint8_t side = board::sideToMove;
   board::ClearBoard();
   bool white = true;
   char line[256];
@@ -143,7 +156,9 @@ void editPosition() {
       placePieceFromText(text);
     }
   }
-  GrantHomeCastlingRights();
+  GrantHomeCastlingRights(board::WhiteKingSideRight | board::WhiteQueenSideRight | board::BlackKingSideRight |
+                          board::BlackQueenSideRight);
+  SetSideToMove(side);
   eval::BuildMovePacking();
   eval::ScaleEngineTables();
 }

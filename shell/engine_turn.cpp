@@ -84,8 +84,9 @@ void BeginEngineTurn() {
 // the search gave none; the turn ends with force mode on, so that the command
 // loop reads input instead of starting the same search again. Otherwise the
 // engine may resign or claim a draw (the game ends, the move is not sent), or
-// it sends the move with its score; a mating move is announced and not played
-// on the board, every other move is played after any draw offer.
+// it sends the move with its score and plays it; a mating move is announced
+// and leaves the engine in force mode, every other move may bring a draw
+// offer first.
 bool FinishEngineTurn(const board::Move& best) {
   if (best.from == 0) {
     forceMode = true;
@@ -116,15 +117,17 @@ bool FinishEngineTurn(const board::Move& best) {
   io::Printf("\nbest move score = %0.2f\n", shown);
   if (icsMode) io::Printf("tellics whisper kibitz best move score = %0.2f\n", shown);
 
-  if (lastScore == 9999) {
-    // The game is over: the board keeps the position before the mating move.
+  const bool mates = lastScore == 9999;
+  if (mates) {
+    // The game is over: the engine waits in force mode, with the mating move
+    // on its board like the interface's, so that a take-back there takes
+    // back the same moves here.
     io::Print("\ncomputer mates\n");
     engineColor = board::Black;
     forceMode = true;
-    return false;
+  } else {
+    ConsiderDrawOffer();
   }
-
-  ConsiderDrawOffer();
 
   if (board::PathFull()) {
     // Unreachable while the turn refuses to start on a full path; kept so
@@ -137,7 +140,8 @@ bool FinishEngineTurn(const board::Move& best) {
 }
 
 // One engine turn: announcement and survey, the search with the depth limit,
-// then the decisions of FinishEngineTurn. On a full game path the engine
+// then the decisions of FinishEngineTurn (none when a waiting quit ended the
+// search). On a full game path the engine
 // cannot play a move: it says so, claims nothing and goes into force mode so
 // that the command loop waits for input (undo can make room again).
 bool engineTurn() {
@@ -149,6 +153,13 @@ bool engineTurn() {
   BeginEngineTurn();
   board::Move best;
   search::SearchBestMove(searchDepth, best, lastScore);
+  if (search::quitWaiting) {
+    // The interface has said quit: the command loop reads it next and ends
+    // the process, so the move is not sent. Force mode keeps the loop from
+    // searching again before it reads.
+    forceMode = true;
+    return false;
+  }
   return FinishEngineTurn(best);
 }
 

@@ -1,8 +1,13 @@
 #include "shell/io.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace io {
@@ -18,12 +23,74 @@ std::string captured;
 
 EndHook endHook = nullptr;
 
+// Standard input is read with read(2) into this buffer, so that a look at
+// what waits (PeekLine) sees every byte that has arrived: bytes already read
+// and, through poll(2), those still in the pipe. Nothing else reads fd 0.
+constexpr size_t ReaderSize = 4096;
+char reader[ReaderSize];
+size_t readerStart = 0;
+size_t readerEnd = 0;
+bool inputEnded = false;
+
+// Moves the unread bytes to the front, then reads once into the free room:
+// waiting until bytes arrive when `wait` is set, only what is there at once
+// otherwise. Returns false when nothing was added (end of input, an error,
+// or with `wait` off nothing there).
+bool FillReader(bool wait) {
+  if (inputEnded) return false;
+  if (readerStart > 0) {
+    std::memmove(reader, reader + readerStart, readerEnd - readerStart);
+    readerEnd -= readerStart;
+    readerStart = 0;
+  }
+  if (readerEnd == ReaderSize) return false;
+  if (!wait) {
+    pollfd input{0, POLLIN, 0};
+    int ready;
+    do {
+      ready = poll(&input, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return false;
+  }
+  ssize_t got;
+  do {
+    got = read(0, reader + readerEnd, ReaderSize - readerEnd);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    // A read error is taken as the end of input, as a stream would.
+    inputEnded = true;
+    return false;
+  }
+  readerEnd += static_cast<size_t>(got);
+  return true;
+}
+
 int NextChar() {
   if (feeding) {
     if (fedPosition >= fedInput.size()) return EOF;
     return static_cast<unsigned char>(fedInput[fedPosition++]);
   }
-  return std::getchar();
+  if (readerStart == readerEnd && !FillReader(true)) return EOF;
+  return static_cast<unsigned char>(reader[readerStart++]);
+}
+
+// Copies the first line of text[0..length) as ReadLine would read it (at
+// most size - 1 characters, up to and with the line end) into buf. A line
+// that has not ended yet counts only when `ended` says no more will come, or
+// when it already fills a piece of size - 1 characters.
+bool CopyFirstLine(const char* text, size_t length, bool ended, char* buf, int size) {
+  if (size <= 0 || length == 0) return false;
+  const size_t limit = static_cast<size_t>(size - 1);
+  size_t n = 0;
+  while (n < length && n < limit && text[n] != '\n') ++n;
+  if (n < length && n < limit && text[n] == '\n') {
+    ++n;
+  } else if (n < limit && !ended) {
+    return false;
+  }
+  std::memcpy(buf, text, n);
+  buf[n] = '\0';
+  return n > 0;
 }
 
 void Write(const char* text, size_t length) {
@@ -47,6 +114,24 @@ bool ReadLine(char* buf, int size) {
   }
   buf[length] = '\0';
   return length > 0;
+}
+
+bool PeekLine(char* buf, int size) {
+  if (feeding) {
+    return CopyFirstLine(fedInput.data() + fedPosition, fedInput.size() - fedPosition, true, buf, size);
+  }
+  for (;;) {
+    if (CopyFirstLine(reader + readerStart, readerEnd - readerStart, inputEnded, buf, size)) return true;
+    if (!FillReader(false)) return false;
+  }
+}
+
+bool InputEnded() {
+  if (feeding) return fedPosition >= fedInput.size();
+  while (readerStart == readerEnd && !inputEnded) {
+    if (!FillReader(false)) break;
+  }
+  return readerStart == readerEnd && inputEnded;
 }
 
 void Print(const char* text) {

@@ -13,6 +13,16 @@ namespace io {
 // Returns false at the end of input with nothing read.
 bool ReadLine(char* buf, int size);
 
+// A look at the input that never waits, for a search that must hear the
+// interface. True when a whole line waits to be read (or the last, unended
+// line before the end of input); it is copied into buf as ReadLine would
+// return it, and stays in the input for the next ReadLine.
+bool PeekLine(char* buf, int size);
+
+// True when the input has ended and nothing is left to read; looked at
+// without waiting.
+bool InputEnded();
+
 void Print(const char* text);
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Flush();
@@ -24,6 +34,7 @@ void Flush();
 // --- test and fuzz hooks ---------------------------------------------------
 
 // Reads input from `data` instead of standard input until it is used up.
+// All of the fed data counts as waiting input.
 void FeedInput(const std::string& data);
 // Back to standard input.
 void UseStandardInput();

@@ -12,6 +12,7 @@
 #include "shell/command_loop.h"
 #include "shell/io.h"
 #include "shell/move_text.h"
+#include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
@@ -75,6 +76,15 @@ void ReadHashSwitches(int argc, char** argv) {
   }
 }
 
+// Whether the arguments hold "-setboard" (anywhere, whatever the hash switches
+// skip): the engine then offers and takes setboard.
+bool SetboardSwitchGiven(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-setboard") == 0) return true;
+  }
+  return false;
+}
+
 // Prints the banner, the usage notice and the first prompt.
 void PrintBanner() {
   io::Printf("\nVordane chess engine v%s\n", VersionText);
@@ -136,6 +146,7 @@ int RunEngine(int argc, char** argv) {
   std::signal(SIGINT, IgnoreInterrupt);
 
   ReadHashSwitches(argc, argv);
+  setboardEnabled = SetboardSwitchGiven(argc, argv);
   PrintBanner();
   runCommandLoop();
   printAllocationCounters();

@@ -25,6 +25,9 @@ int HashSizeBits(int megabytes);
 // argument after it).
 void ReadHashSwitches(int argc, char** argv);
 
+// Whether the arguments from the second on hold the switch "-setboard".
+bool SetboardSwitchGiven(int argc, char** argv);
+
 void PrintBanner();
 
 // The initialisation sequence: settings, table, keys, board, move tables,

@@ -8,7 +8,7 @@ if(NOT Python3_Interpreter_FOUND)
   return()
 endif()
 
-set(CUTECHESS_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cutechess-match
+set(CUTECHESS_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cutechess-timing
     --engine $<TARGET_FILE:vordane> --opponent "phalanx -l-" --skip-if-missing --concurrency 2)
 
 # Each row: name, the time control, the games, the moves before a draw is

@@ -5,6 +5,7 @@
 #include "search/driver.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
+#include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/time_control.h"
@@ -26,8 +27,9 @@ void ResetProcessState() {
   shell::postThinking = true;
   shell::moveNowRequested = false;
   shell::stopSearch = false;
-  shell::blackToMoveForAnalysis = false;
   shell::positionEdited = false;
+  shell::setboardEnabled = false;
+  search::hearInput = false;
   shell::lastScore = 0;
   shell::requestedTtBits = 0;
   shell::acceptMemoryCommand = true;

@@ -46,14 +46,20 @@ TEST(PlayEndToEnd, ClaimsTheDrawWithKingAndBishopAgainstKing) {
   EXPECT_EQ(status, 0);
 }
 
-// Ra8 mates: the engine sends it, announces the mate and stays in force mode,
-// so the following moves are taken for either side without a reply.
-TEST(PlayEndToEnd, AnnouncesItsMateInOne) {
+// Ra8 mates: the engine sends it, announces the mate, plays it on its board
+// and stays in force mode. The interface's take-back then takes back the
+// mate (and the position before it is searched again on request), and a
+// second take-back finds the path empty.
+TEST(PlayEndToEnd, AnnouncesItsMateInOneAndTakesItBack) {
   int status = -1;
-  std::string out = e2e::RunEngine("xboard\nnew\nforce\nedit\n#\nKg6\nRa1\nc\nKh8\n.\nsd 3\ngo\nundo\n", &status);
-  EXPECT_TRUE(Contains(out, "move a1a8\n\nbest move score = 99.99\n\ncomputer mates\n")) << out;
-  // The mating move was never played on the board.
-  EXPECT_TRUE(Contains(out, "ERROR: no moves to take back\n")) << out;
+  std::string out = e2e::RunEngine(
+      "xboard\nnew\nforce\nedit\n#\nKg6\nRa1\nc\nKh8\n.\nsd 3\ngo\nundo\nundo\nsd 3\ngo\n", &status);
+  const std::string mate = "move a1a8\n\nbest move score = 99.99\n\ncomputer mates\n";
+  const size_t first = out.find(mate);
+  ASSERT_NE(first, std::string::npos) << out;
+  const std::string after = out.substr(first + mate.size());
+  EXPECT_TRUE(Contains(after, "Undoing move 1. a1-a8 \nERROR: no moves to take back\n")) << out;
+  EXPECT_TRUE(Contains(after, mate)) << "the position before the mate is back: " << out;
   EXPECT_EQ(status, 0);
 }
 

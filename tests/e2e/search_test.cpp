@@ -143,9 +143,15 @@ TEST(SearchE2E, StatisticsBlockWithShowHashStats) {
 TEST(SearchE2E, AnalysisOfAnEditedPositionCarriesTheMateNote) {
   // A first game turn with a pawns-only side limits every later search to
   // ten plies, so that the analysis ends by itself.
-  const std::string input = "xboard\nnew\nforce\n" + Edit("Ke1 Pe2", "Ke8 Pe7") + "sd 2\ngo\nforce\n" + kBackRank +
-                            "analyze\nexit\n";
-  const std::string out = e2e::RunEngine(input);
+  // The analysis runs until the interface speaks, so exit comes only once
+  // the tenth line is there. A new game gives White the move again.
+  e2e::EngineProcess engine;
+  engine.Send("xboard\nnew\nforce\n" + Edit("Ke1 Pe2", "Ke8 Pe7") + "sd 2\ngo\nnew\nforce\n" + kBackRank +
+              "analyze");
+  ASSERT_TRUE(engine.ReadUntil("\n10 9999 ")) << engine.Output();
+  engine.Send("exit\nping 1");
+  ASSERT_TRUE(engine.ReadUntil("pong 1")) << engine.Output();
+  const std::string out = engine.Output();
   const size_t analysis = out.find("best move score");
   ASSERT_NE(analysis, std::string::npos) << out;
   const std::vector<std::string> lines = ThinkingLines(out.substr(analysis));

@@ -2,6 +2,7 @@
 
 #include "board/position.h"
 #include "shell/io.h"
+#include "shell/setboard.h"
 #include "shell/startup.h"
 #include "tools/process_state.h"
 
@@ -11,6 +12,8 @@ void ResetEngineForFuzzing() {
   // smallest (as "-hash-3" would, but leaving the memory command allowed) so
   // that each `new` costs less and more inputs run per second.
   shell::requestedTtBits = 16;
+  // The FEN reader is fuzzed too, as with the -setboard switch.
+  shell::setboardEnabled = true;
   // The board stays empty until `new` or the first `go`, as in a new process.
   io::StartCapture();
   board::ClearBoard();

@@ -10,6 +10,7 @@
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
 #include "shell/io.h"
+#include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "tools/process_state.h"
@@ -97,6 +98,28 @@ TEST_F(CommandLoopTest, FeatureList) {
                 "feature variants=\"normal\"\nfeature setboard=0\nfeature ping=1\n"
                 "feature ics=1\nfeature memory=1\nfeature name=1\nfeature analyze=1\n"
                 "feature done=1\n");
+}
+
+// With -setboard the list offers setboard and nothing else changes; without
+// it setboard is no command.
+TEST_F(CommandLoopTest, SetboardOnlyWithTheSwitch) {
+  shell::setboardEnabled = false;
+  const std::string without = Run("protover 2\n");
+  shell::moveCounter = 1;
+  EXPECT_EQ(Run("setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\n"), "Error (unknown command): setboard\n");
+  shell::setboardEnabled = true;
+  std::string with = Run("protover 2\n");
+  const std::string offered = "feature setboard=1\n";
+  const size_t at = with.find(offered);
+  ASSERT_NE(at, std::string::npos) << with;
+  with.replace(at, offered.size(), "feature setboard=0\n");
+  EXPECT_EQ(with, without);
+  EXPECT_EQ(Run("setboard 4k3/8/8/8/8/8/8/4K3 b - - 0 1\n"), "\n");
+  EXPECT_EQ(board::sideToMove, board::Black);
+  EXPECT_EQ(board::pieceCount[board::White] + board::pieceCount[board::Black], 2);
+  EXPECT_EQ(Run("setboard 4k3/8/8/8/8/8/8/4K3 q - - 0 1\n"), "tellusererror Illegal position\n");
+  EXPECT_EQ(board::sideToMove, board::Black);
+  shell::setboardEnabled = false;
 }
 
 TEST_F(CommandLoopTest, QuitEndsAtOnceWithoutCounters) {
@@ -317,27 +340,26 @@ TEST_F(CommandLoopTest, ExitOnlyInAnalysis) {
   EXPECT_FALSE(shell::analyzeMode);
 }
 
-TEST_F(CommandLoopTest, A2A3OnlyBeforeTheFirstMove) {
-  EXPECT_EQ(Run("a2a3\n"), "");
-  EXPECT_TRUE(shell::blackToMoveForAnalysis);
-
-  SetUp();
-  shell::moveCounter = 1;
-  EXPECT_EQ(Run("a2a3\n"), "Error (ambiguous move): a2-a3\n");
-  EXPECT_FALSE(shell::blackToMoveForAnalysis);
+// a2a3 is a move like any other, before the first move too: on the empty
+// board the parser finds no such move.
+TEST_F(CommandLoopTest, A2A3IsAMoveAtEveryCount) {
+  for (int count : {0, 1}) {
+    SetUp();
+    shell::moveCounter = count;
+    EXPECT_EQ(Run("a2a3\n"), "Error (ambiguous move): a2-a3\n") << count;
+  }
 }
 
 // Before new or go there is no position: analyze sets its modes but runs no
 // search.
 TEST_F(CommandLoopTest, AnalyzeBeforeAnyGameSetsModesOnly) {
-  shell::blackToMoveForAnalysis = true;
-  shell::engineColor = board::Black;  // the side to move once analyze has run
+  shell::engineColor = board::Black;
   EXPECT_EQ(Run("analyze\n"), "");
   EXPECT_TRUE(shell::analyzeMode);
   EXPECT_TRUE(shell::forceMode);
   EXPECT_EQ(shell::moveTime, 10000000);
   EXPECT_EQ(shell::searchDepth, 96);
-  EXPECT_EQ(board::sideToMove, board::Black);
+  EXPECT_EQ(board::sideToMove, board::White);
 }
 
 TEST_F(CommandLoopTest, PromptRule) {

@@ -151,13 +151,64 @@ TEST_F(EditTest, PlacesPiecesOfTheCurrentColour) {
   ASSERT_EQ(board::pieceCount[Black], 1);
   EXPECT_EQ(board::cells[MakeSquare(5, 8)], board::King | Black);
   EXPECT_EQ(board::kingSquare[Black], MakeSquare(5, 8));
-  EXPECT_EQ(board::sideToMove, White);
+  EXPECT_EQ(board::sideToMove, Black) << "the side to move before the edit";
   EXPECT_EQ(board::ply, 0);
   EXPECT_EQ(board::castlingRights[0], 0);
   // The game before the edit is gone.
   io::StartCapture();
   shell::takeBack("");
   EXPECT_EQ(io::StopCapture(), "ERROR: no moves to take back\n");
+}
+
+// The interfaces set up a position with Black to move by a move first
+// (xboard a2a3, cutechess-cli b2b3) and then edit: the side to move stays,
+// castling rights come from the placed pieces, no en-passant square is left
+// from the move, and the signature is that of the same position read from
+// its FEN. Then each side has a move, and take-back numbers them from a path
+// that began with Black.
+TEST_F(EditTest, EditKeepsTheSideToMove) {
+  const std::string pieces = "#\nKe1\nRh1\nPd4\nNf3\nc\nKe8\nRa8\nPc7\n.\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> before;
+    const char* fen;
+    std::vector<std::string> after;
+    const char* undo;
+  } cases[] = {
+      {"xboard: a2a3, edit", {"a2a3"}, "r3k3/2p5/8/8/3P4/5N2/8/4K2R b Kq - 0 1", {"c7c5", "d4c5"},
+       "Undoing move 2. d4-c5 \nUndoing move 1... c7-c5 \n"},
+      {"cutechess-cli: b2b3, edit", {"b2b3"}, "r3k3/2p5/8/8/3P4/5N2/8/4K2R b Kq - 0 1", {"c7c5", "d4c5"},
+       "Undoing move 2. d4-c5 \nUndoing move 1... c7-c5 \n"},
+      {"after a double step", {"e2e4"}, "r3k3/2p5/8/8/3P4/5N2/8/4K2R b Kq - 0 1", {"c7c5", "d4c5"},
+       "Undoing move 2. d4-c5 \nUndoing move 1... c7-c5 \n"},
+      {"White to move", {"e2e4", "e7e5"}, "r3k3/2p5/8/8/3P4/5N2/8/4K2R w Kq - 0 1", {"e1g1", "c7c5"},
+       "Undoing move 1... c7-c5 \nUndoing move 1. e1-g1 \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_TRUE(Play(c.before));
+    Edit(pieces);
+    const uint8_t side = board::sideToMove;
+    const uint8_t rights = board::castlingRights[0];
+    const board::Square ep = board::epSquare[0];
+    const board::HashKey signature = board::hashSignature[0];
+    ASSERT_TRUE(devtools::SetupFen(c.fen));
+    EXPECT_EQ(side, board::sideToMove);
+    EXPECT_EQ(rights, board::castlingRights[0]);
+    EXPECT_EQ(ep, board::NoEnPassant);
+    EXPECT_TRUE(board::SameKey(signature, board::hashSignature[0]));
+
+    SetUp();
+    ASSERT_TRUE(Play(c.before));
+    Edit(pieces);
+    shell::engineColor = Black;
+    shell::forceMode = true;
+    ASSERT_TRUE(Play(c.after));
+    io::StartCapture();
+    shell::takeBack("2");
+    EXPECT_EQ(io::StopCapture(), c.undo);
+  }
 }
 
 TEST_F(EditTest, LinesOutsideTheLanguageAreIgnored) {

@@ -237,12 +237,13 @@ TEST_F(EngineTurnTest, ScheduledOfferTakesPrecedenceOverTheFutileOne) {
   EXPECT_TRUE(Contains(Turn(0), "[Vordane] futile position"));
 }
 
-TEST_F(EngineTurnTest, MateIsAnnouncedAndTheMoveIsNotPlayed) {
+TEST_F(EngineTurnTest, MateIsAnnouncedAndTheMoveIsPlayed) {
   shell::lastScore = 9999;
   io::StartCapture();
   EXPECT_FALSE(shell::FinishEngineTurn(e2e4));
   EXPECT_EQ(io::StopCapture(), "move e2e4\n\nbest move score = 99.99\n\ncomputer mates\n");
-  EXPECT_EQ(board::ply, 0);
+  EXPECT_EQ(board::ply, 1);
+  EXPECT_EQ(board::cells[board::MakeSquare(5, 4)], board::Pawn | board::White);
   EXPECT_TRUE(shell::forceMode);
   EXPECT_EQ(shell::engineColor, board::Black);
 }

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "shell/io.h"
 
@@ -22,6 +26,54 @@ TEST(LineReader, SplitsLongLinesIntoPieces) {
   EXPECT_EQ(std::string(buf), "b\n");
   EXPECT_FALSE(io::ReadLine(buf, sizeof buf));
   io::UseStandardInput();
+}
+
+// A look at the waiting input shows exactly the piece the next read takes,
+// and takes nothing.
+TEST(LineReader, PeekShowsTheNextPieceWithoutTakingIt) {
+  io::FeedInput(std::string(300, 'a') + "\nping 1\n\nlast");
+  char peeked[256], read[256];
+  int pieces = 0;
+  while (io::PeekLine(peeked, sizeof peeked)) {
+    EXPECT_FALSE(io::InputEnded());
+    ASSERT_TRUE(io::ReadLine(read, sizeof read));
+    EXPECT_EQ(std::string(peeked), std::string(read));
+    ++pieces;
+  }
+  EXPECT_EQ(pieces, 5);
+  EXPECT_EQ(std::string(read), "last");
+  EXPECT_TRUE(io::InputEnded());
+  EXPECT_FALSE(io::ReadLine(read, sizeof read));
+  io::UseStandardInput();
+}
+
+// On a real pipe: a line that has not ended does not wait yet, a whole one
+// does and stays for the read, and a closed pipe is the end of input. Run in
+// a child process so that the reader's state stays out of this one; each
+// check that fails sets a bit of the exit status.
+TEST(LineReader, PeekOnAPipeNeverWaits) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int fds[2];
+    if (pipe(fds) != 0 || dup2(fds[0], 0) < 0) _exit(255);
+    char buf[256];
+    int failed = 0;
+    if (io::PeekLine(buf, sizeof buf) || io::InputEnded()) failed |= 1;
+    if (write(fds[1], "pi", 2) != 2) _exit(255);
+    if (io::PeekLine(buf, sizeof buf)) failed |= 2;
+    if (write(fds[1], "ng\nquit\n", 8) != 8) _exit(255);
+    if (!io::PeekLine(buf, sizeof buf) || std::string(buf) != "ping\n") failed |= 4;
+    if (!io::ReadLine(buf, sizeof buf) || std::string(buf) != "ping\n") failed |= 8;
+    if (!io::PeekLine(buf, sizeof buf) || std::string(buf) != "quit\n") failed |= 16;
+    close(fds[1]);
+    if (!io::ReadLine(buf, sizeof buf) || io::PeekLine(buf, sizeof buf) || !io::InputEnded()) failed |= 32;
+    _exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
 }
 
 }  // namespace

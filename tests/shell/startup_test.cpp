@@ -73,6 +73,37 @@ TEST(HashSwitches, ScanAndSkipRule) {
   shell::acceptMemoryCommand = true;
 }
 
+// -setboard counts wherever it stands, also right after a hash switch, and
+// is no hash switch itself.
+TEST(SetboardSwitch, AnywhereAmongTheArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    bool setboard;
+    int bits;
+  };
+  const Case cases[] = {
+      {{}, false, 0},
+      {{"-setboard"}, true, 0},
+      {{"-hash-3", "-setboard"}, true, 16},
+      {{"-setboard", "-hash-164"}, true, 23},
+      {{"-SETBOARD", "setboard", "-setboard=1"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    shell::requestedTtBits = 0;
+    std::vector<std::string> storage = {"vordane"};
+    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(&s[0]);
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+    EXPECT_EQ(shell::SetboardSwitchGiven(argc, argv.data()), c.setboard) << ::testing::PrintToString(c.args);
+    shell::ReadHashSwitches(argc, argv.data());
+    EXPECT_EQ(shell::requestedTtBits, c.bits) << ::testing::PrintToString(c.args);
+  }
+  shell::requestedTtBits = 0;
+  shell::acceptMemoryCommand = true;
+}
+
 TEST(Banner, FixedLinesAndPrompt) {
   io::StartCapture();
   shell::PrintBanner();

@@ -1,0 +1,17 @@
+// Setting up a position from a FEN record (the protocol's setboard).
+#pragma once
+
+namespace shell {
+
+// Whether the engine offers and takes setboard: off unless the command line
+// asks for it with -setboard.
+extern bool setboardEnabled;
+
+// Sets up the position `fen` describes (placement, side to move, castling
+// rights, en-passant square, the two move counters; the fields after the
+// placement may be left out) as edit does. A record that cannot be read, or
+// a position no game can be in, is refused with "tellusererror Illegal
+// position" and leaves the position as it was. Returns whether it was set.
+bool setBoardFromFen(const char* fen);
+
+}  // namespace shell
