@@ -139,7 +139,7 @@ inline const HashKey* KeyRow(PieceCode code) {
 // assume could change any of them. Castling and promotion sit behind one
 // test of the flags. The mover's positional changes are summed and added
 // once; the 16-bit total wraps, so the result is the same.
-template <bool AnyMove>
+template <bool AnyMove, bool WithText = true>
 inline void MakeMoveAs(const Move& m) {
   const uint16_t p = ply;
   const Square from = m.from, to = m.to;
@@ -151,7 +151,13 @@ inline void MakeMoveAs(const Move& m) {
 
   lastTo = to;
   const PieceCode piece = cells[from];
-  if (p < pathTop && SameMove(pathMove[p], m)) {
+  if (!WithText) {
+    // No text: the entry no longer counts for reuse, so a move made here
+    // with its text writes it.
+    pathMove[p] = m;
+    ply = n;
+    if (pathTop > p) pathTop = p;
+  } else if (p < pathTop && SameMove(pathMove[p], m)) {
     ply = n;
   } else {
     // The text describes the move in the position before it is made.
@@ -341,6 +347,18 @@ void MakeMove(const Move& m) {
   if (ply >= PathCapacity) return;
   if (__builtin_expect(IsCommonMove(m.flags, cells[m.from], cells[m.to]), 1)) {
     MakeMoveAs<false>(m);
+  } else {
+    MakeAnyMove(m);
+  }
+}
+
+// MakeMove without the move text for the common form: the search's moves
+// are never printed from the path, and writing the text would cost a fifth
+// of the move. The rare forms write it as MakeMove does.
+void MakeSearchMove(const Move& m) {
+  if (ply >= PathCapacity) return;
+  if (__builtin_expect(IsCommonMove(m.flags, cells[m.from], cells[m.to]), 1)) {
+    MakeMoveAs<false, false>(m);
   } else {
     MakeAnyMove(m);
   }

@@ -11,6 +11,12 @@ namespace board {
 // is not full (PathFull); at the end of the path MakeMove changes nothing.
 void MakeMove(const Move& m);
 
+// The same for the search: the path's move text is left unwritten (the
+// entry then is not reused for its text), everything else is as MakeMove
+// leaves it. Moves that are printed from the path, the game's moves, are
+// made with MakeMove.
+void MakeSearchMove(const Move& m);
+
 // Takes back pathMove[ply - 1]; pairs with MakeMove in last-in first-out order.
 void UnmakeMove();
 

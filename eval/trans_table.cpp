@@ -25,23 +25,33 @@ int Keepmethod = KeepNew;
 int32_t ageLimit = 720;
 uintptr_t prefetchBase = 0;
 uint32_t prefetchMask = 0;
-uintptr_t prefetchSecondLevel = 0;
 
 namespace {
 
-// One slot: word 0 holds bound kind (bits 0-1), depth (2-6) and the
+// One slot: word 0 holds bound kind (bits 0-1), depth (2-6), the age (the
+// low 8 bits of the storing search's root ply, bits 7-14) and the
 // signature's word 0 above the index bits; word 1 the signature's word 1;
-// word 2 value + 16000 (0-14) and the packed move; word 3 the node count;
-// word 4 the age (low 8 bits of the storing search's root ply).
+// word 2 value + 16000 (0-14) and the packed move; word 3 the node count.
+// The age needs the index bits 7-14, which every table of 2^16 slots or more
+// has (no size switch gives fewer); a narrower table keeps only the age bits
+// below its index width.
 struct Slot {
-  uint32_t word[5];
+  uint32_t word[4];
 };
-static_assert(sizeof(Slot) == 20, "a table slot is five 32-bit words");
+static_assert(sizeof(Slot) == 16, "a table slot is four 32-bit words");
+
+// The two levels of one index side by side: a probe or a store touches one
+// cache line, and one request fetches both.
+struct alignas(32) Bucket {
+  Slot level[2];
+};
+static_assert(sizeof(Bucket) == 32, "two slots to a bucket");
 
 constexpr int DefaultTtBits = 19;
 
-Slot* table = nullptr;
-uint64_t tableSlots = 0;   // 2^B slots allocated
+Bucket* table = nullptr;
+uint64_t tableSlots = 0;   // 2^B slots allocated, in 2^(B-1) buckets
+uint32_t ageMask = 255;    // the age bits word 0 has room for
 
 // Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3.
 uint8_t squareIndex[board::SquareTableSize];
@@ -82,8 +92,16 @@ inline bool SamePosition(const Slot& slot, uint32_t s0, uint32_t s1, int b) {
 
 // An entry is stale when it was stored more than the age limit before the
 // current search's root.
+inline uint32_t AgeOf(const Slot& slot) { return (slot.word[0] >> 7) & ageMask; }
+
 inline bool IsStale(const Slot& slot) {
-  return static_cast<int32_t>(slot.word[4] & 255) + ageLimit < static_cast<int32_t>(search::startPly);
+  return static_cast<int32_t>(AgeOf(slot)) + ageLimit < static_cast<int32_t>(search::startPly);
+}
+
+// The slot of logical index i: first level below 2^b, second level above.
+inline Slot& SlotAt(uint32_t i) {
+  const uint32_t half = 1u << nrTtBits;
+  return i < half ? table[i].level[0] : table[i - half].level[1];
 }
 
 inline int PlyFromRoot() { return static_cast<int>(board::ply) - static_cast<int>(search::startPly); }
@@ -98,16 +116,19 @@ namespace {
 // entries: the block is aligned to the large page and advised as such.
 constexpr size_t LargePage = size_t{2} << 20;
 
-Slot* AllocateSlots(size_t bytes) {
+constexpr size_t CacheLine = 64;
+
+Bucket* AllocateBuckets(size_t bytes) {
   if (bytes >= LargePage) {
     const size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
     void* block = std::aligned_alloc(LargePage, rounded);
     if (block != nullptr) {
       madvise(block, rounded, MADV_HUGEPAGE);
-      return static_cast<Slot*>(block);
+      return static_cast<Bucket*>(block);
     }
   }
-  return static_cast<Slot*>(std::malloc(bytes));
+  // Buckets never straddle a cache line.
+  return static_cast<Bucket*>(std::aligned_alloc(CacheLine, (bytes + CacheLine - 1) / CacheLine * CacheLine));
 }
 
 }  // namespace
@@ -119,7 +140,6 @@ void ReleaseTranspositionTable() {
   tableSlots = 0;
   prefetchBase = 0;
   prefetchMask = 0;
-  prefetchSecondLevel = 0;
 }
 
 // Sets every table setting, prints the settings report and creates an empty
@@ -162,14 +182,17 @@ void InitTranspositionTable() {
   }
 
   uint64_t slots = 1ULL << nrTtBits;
+  // The report names the entry of five words; the table holds the same
+  // fields in four.
+  constexpr int ReportedEntryBytes = 20;
   io::Printf("Initializing transposition table (%lu entries * %d)", static_cast<unsigned long>(slots),
-             static_cast<int>(sizeof(Slot)));
-  io::Printf(" --> %lu bytes", static_cast<unsigned long>(slots * sizeof(Slot)));
+             ReportedEntryBytes);
+  io::Printf(" --> %lu bytes", static_cast<unsigned long>(slots * ReportedEntryBytes));
   io::Flush();
 
   if (table == nullptr || tableSlots != slots) {
     ReleaseTranspositionTable();
-    table = AllocateSlots(slots * sizeof(Slot));
+    table = AllocateBuckets(slots / 2 * sizeof(Bucket));
     if (table == nullptr) {
       io::Print("ERROR: malloc van ptr mislukt\n");
       io::EndProcess(0);
@@ -177,7 +200,7 @@ void InitTranspositionTable() {
     tableSlots = slots;
   }
   // Word 0 alone marks a slot empty; the other words are written with it.
-  for (uint64_t i = 0; i < slots; ++i) table[i].word[0] = 0;
+  for (uint64_t i = 0; i < slots / 2; ++i) table[i].level[0].word[0] = table[i].level[1].word[0] = 0;
   io::Print("\n");
 
   nrTtBits = nrTtBits - 1;
@@ -190,7 +213,7 @@ void InitTranspositionTable() {
   }
   prefetchBase = reinterpret_cast<uintptr_t>(table);
   prefetchMask = (1u << nrTtBits) - 1;
-  prefetchSecondLevel = twoLevelTable ? (uintptr_t{1} << nrTtBits) * sizeof(Slot) : 0;
+  ageMask = nrTtBits >= 15 ? 255u : (1u << (nrTtBits - 7)) - 1;
 }
 
 // Fills the index tables used to pack a move into 20 bits and back.
@@ -237,12 +260,13 @@ bool ProbeTable(TableEntry& entry) {
   uint32_t i = s0 & mask;
 
   ++search::counters.ttReads;
-  const Slot* slot = &table[i];
+  const Bucket& bucket = table[i];
+  const Slot* slot = &bucket.level[0];
   if (BoundOf(*slot) == 0) return false;
   if (!SamePosition(*slot, s0, s1, b)) {
     if (!twoLevelTable) return false;
     ++search::counters.ttReads;
-    slot = &table[i + (1u << b)];
+    slot = &bucket.level[1];
     if (BoundOf(*slot) == 0 || !SamePosition(*slot, s0, s1, b)) return false;
   }
 
@@ -295,23 +319,23 @@ void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move
   const uint32_t kind = bound & 3u;
 
   Slot entry;
-  entry.word[0] = (s0 & ~mask) | (storedDepth << 2) | kind;
+  entry.word[0] = (s0 & ~mask) | ((search::startPly & ageMask) << 7) | (storedDepth << 2) | kind;
   entry.word[1] = s1;
   entry.word[2] = (static_cast<uint32_t>(squareIndex[move.from < board::SquareTableSize ? move.from : 0]) << 26) |
                   (static_cast<uint32_t>(squareIndex[move.to < board::SquareTableSize ? move.to : 0]) << 20) |
                   (static_cast<uint32_t>(promotionIndex[move.promotion]) << 18) |
                   (static_cast<uint32_t>(flagsIndex[move.flags]) << 15) | static_cast<uint32_t>(v + 16000);
   entry.word[3] = nodes;
-  entry.word[4] = search::startPly & 255u;
 
-  Slot& first = table[i];
+  Bucket& bucket = table[i];
+  Slot& first = bucket.level[0];
   if (BoundOf(first) == 0 || SamePosition(first, s0, s1, b)) {
     first = entry;
     return;
   }
 
   if (twoLevelTable) {
-    Slot& second = table[i + (1u << b)];
+    Slot& second = bucket.level[1];
     if (timeStamp && IsStale(first)) {
       second = first;
       first = entry;
@@ -363,14 +387,15 @@ uint32_t SlotsInUse() {
 void SweepStaleEntries() {
   const uint32_t slots = SlotsInUse();
   for (uint32_t i = 0; i < slots; ++i) {
-    if (BoundOf(table[i]) != 0 && IsStale(table[i])) table[i].word[0] = 0;
+    Slot& slot = SlotAt(i);
+    if (BoundOf(slot) != 0 && IsStale(slot)) slot.word[0] = 0;
   }
 }
 
 uint32_t CountFilled() {
   const uint32_t slots = SlotsInUse();
   uint32_t filled = 0;
-  for (uint32_t i = 0; i < slots; ++i) filled += BoundOf(table[i]) != 0;
+  for (uint32_t i = 0; i < slots; ++i) filled += BoundOf(SlotAt(i)) != 0;
   return filled;
 }
 
@@ -392,9 +417,18 @@ uint32_t ExpectedCollisions(uint32_t stores) {
   return static_cast<uint32_t>(expected);
 }
 
+// The slot's fields in the five-word form: the age, which the table keeps
+// in word 0, comes out in word 4 and leaves word 0.
 const uint32_t* SlotWords(uint32_t index) {
+  static uint32_t words[5];
   if (table == nullptr || index >= tableSlots) return nullptr;
-  return table[index].word;
+  const Slot& slot = SlotAt(index);
+  words[0] = slot.word[0] & ~(ageMask << 7);
+  words[1] = slot.word[1];
+  words[2] = slot.word[2];
+  words[3] = slot.word[3];
+  words[4] = AgeOf(slot);
+  return words;
 }
 
 }  // namespace eval

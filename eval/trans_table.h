@@ -1,5 +1,5 @@
-// The transposition table: 2^B slots of 20 bytes, two levels per index, five
-// keep methods, ageing; plus the refutation-table switch.
+// The transposition table: 2^B slots, two levels per index kept together in
+// one bucket, five keep methods, ageing; plus the refutation-table switch.
 #pragma once
 
 #include <cstdint>
@@ -46,24 +46,22 @@ void ReleaseTranspositionTable();
 // Fills the square, move-flags and promotion index tables of move packing.
 void BuildMovePacking();
 
-// The address of the first slot, the mask of the index bits and the byte
-// distance from a first-level slot to its second-level slot (0 with one
-// level), kept by InitTranspositionTable and ReleaseTranspositionTable for
-// PrefetchSlot (all 0 without a table).
+// The address of the first bucket and the mask of the index bits, kept by
+// InitTranspositionTable and ReleaseTranspositionTable for the prefetches
+// (both 0 without a table).
 extern uintptr_t prefetchBase;
 extern uint32_t prefetchMask;
-extern uintptr_t prefetchSecondLevel;
 
-// Asks the processor to fetch the first-level slot of `signature` into the
-// cache. MakeMove calls it as soon as the new position's signature is known,
-// so that the probe of that position, which follows at nearly every node,
+// Asks the processor to fetch the bucket of `signature` into the cache.
+// MakeMove calls it as soon as the new position's signature is known, so
+// that the probe of that position, which follows at nearly every node,
 // finds its slot in cache instead of waiting for memory. Changes nothing a
 // program can observe.
 //
-// The address is computed as an integer: without a table it is 0 or 19,
-// which a prefetch may name harmlessly (it never faults). On x86-64 the
-// instruction is written out: GCC 12 silently dropped __builtin_prefetch at
-// the end of MakeMove.
+// The address is computed as an integer: without a table it is 0, which a
+// prefetch may name harmlessly (it never faults). On x86-64 the instruction
+// is written out: GCC 12 silently dropped __builtin_prefetch at the end of
+// MakeMove.
 inline void PrefetchAddress(uintptr_t address) {
 #if defined(__x86_64__)
   asm volatile("prefetcht0 (%0)" : : "r"(address));
@@ -72,27 +70,15 @@ inline void PrefetchAddress(uintptr_t address) {
 #endif
 }
 
-// The same from the signature's word 0, the only word the index uses. The
-// second-level slot is fetched too: a probe reads it whenever the first
-// holds another position, which is common once the table fills, and it lies
-// half a table away.
+// The same from the signature's word 0, the only word the index uses. Both
+// levels of an index share one 32-byte bucket inside one cache line, so one
+// request covers every slot a probe may read.
 inline void PrefetchSlotOf(uint32_t signatureWord0) {
-  // A slot is 20 bytes and may straddle two cache lines.
-  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 20;
-  PrefetchAddress(slot);
-  PrefetchAddress(slot + 19);
-  PrefetchAddress(slot + prefetchSecondLevel);
-  PrefetchAddress(slot + prefetchSecondLevel + 19);
+  PrefetchAddress(prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 32);
 }
 
-// Only the lines where both slots begin, which hold the words a probe reads
-// first (and, when the slot holds another position, the only ones it reads):
-// for requests made well ahead and several at a time.
-inline void PrefetchSlotStartsOf(uint32_t signatureWord0) {
-  const uintptr_t slot = prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 20;
-  PrefetchAddress(slot);
-  PrefetchAddress(slot + prefetchSecondLevel);
-}
+// For requests made well ahead and several at a time (the same single line).
+inline void PrefetchSlotStartsOf(uint32_t signatureWord0) { PrefetchSlotOf(signatureWord0); }
 
 inline void PrefetchSlot(const board::HashKey& signature) { PrefetchSlotOf(signature.word[0]); }
 
@@ -113,8 +99,10 @@ uint32_t ExpectedCollisions(uint32_t stores);
 // The number of slots in use: 2^(b+1) with two levels, 2^b without.
 uint32_t SlotsInUse();
 
-// Test access to one slot's five words (nullptr when there is no table or
-// the index is outside it).
+// Test access to one slot's five words: word 0 with bound, depth and the
+// signature bits, words 1 to 3, and the age as word 4 (nullptr when there is
+// no table or the index is outside it). Index i below 2^b is the first
+// level of index i, i + 2^b its second level.
 const uint32_t* SlotWords(uint32_t index);
 
 }  // namespace eval

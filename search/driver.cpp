@@ -342,6 +342,8 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
       // unfinished, so the result is the last complete iteration's.
       shell::stopSearch = true;
       score = completedScore;
+      // Its nodes are in the counts, so its time goes into the rate too.
+      iterationElapsed = WallClockSeconds() - searchStartSeconds;
       break;
     }
     completedMove = list[0];

@@ -171,7 +171,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
     UnmarkQuiescenceMove(line);
     haveRefutation = true;
     refutation = line->move;
-    board::MakeMove(refutation);
+    board::MakeSearchMove(refutation);
     best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
     board::UnmakeMove();
     bestMove = refutation;
@@ -189,7 +189,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
       haveTableMove = true;
       if (firstMove) {
         line = NewPathMove();
-        board::MakeMove(tableMove);
+        board::MakeSearchMove(tableMove);
         best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
         board::UnmakeMove();
         bestMove = tableMove;
@@ -201,7 +201,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
       } else {
         PathMove* child = nullptr;
         bool improved = false;
-        board::MakeMove(tableMove);
+        board::MakeSearchMove(tableMove);
         const int16_t score = Negate(SearchNode(childDepth, Negate(alpha + 1), Negate(alpha), child));
         if (score > best) {
           improved = true;
@@ -247,7 +247,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
       if (!searchedAlready) {
         bool improved = false;
         PathMove* child = nullptr;
-        board::MakeMove(move);
+        board::MakeSearchMove(move);
         if (firstMove) {
           line = NewPathMove();
           best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));

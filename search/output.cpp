@@ -13,6 +13,13 @@ namespace {
 // The depth column shows iterations 1 to 31; anything else shows 0.
 int DepthColumn(int depth) { return depth >= 1 && depth <= 31 ? depth : 0; }
 
+// The nodes searched so far: under BigAll the table's credited subtrees are
+// taken off, as the statistics line takes them off, so that a thinking line
+// and the statistics count the same work.
+unsigned long SearchedNodes() {
+  return static_cast<unsigned long>(counters.nodes - counters.creditedNodes);
+}
+
 // Centiseconds since the search started, truncated toward zero.
 int ElapsedCentiseconds() {
   const double t = WallClockSeconds() - searchStartSeconds;
@@ -34,7 +41,8 @@ void PrintLine(const PathMove* record) {
   for (int k = (6 - printed % 6) % 6; k > 0; --k) io::Print("        ");
 }
 
-// One thinking line: depth, score, centiseconds, nodes and the best root
+// One thinking line: depth, score, centiseconds, nodes searched (credits
+// taken off) and the best root
 // move's line, then the mate note of an analysed edited position. In ICS mode
 // a whisper copy follows, each field with its own prefix and its own reading
 // of the clock, and never with the mate note.
@@ -43,7 +51,7 @@ void PrintThinkingLine(int depth, int score) {
   io::Printf("%2d ", DepthColumn(depth));
   io::Printf("%d ", score);
   io::Printf("%d ", ElapsedCentiseconds());
-  io::Printf("%lu ", static_cast<unsigned long>(counters.nodes));
+  io::Printf("%lu ", SearchedNodes());
   PrintLine(rootLines[0]);
   if (shell::positionEdited && mateFoundInAnalysis) io::Printf(" (%s)", "--> Shortest mate found!");
   io::Print("\n");
@@ -52,7 +60,7 @@ void PrintThinkingLine(int depth, int score) {
     io::Printf("tellics whisper kibitz %2d ", DepthColumn(depth));
     io::Printf("tellics whisper kibitz %d ", score);
     io::Printf("tellics whisper kibitz %d ", centiseconds);
-    io::Printf("tellics whisper kibitz %lu ", static_cast<unsigned long>(counters.nodes));
+    io::Printf("tellics whisper kibitz %lu ", SearchedNodes());
     PrintLine(rootLines[0]);
     io::Print("\n");
   }

@@ -58,7 +58,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   if (eval::ref && line != nullptr) {
     haveRefutation = true;
     refutation = line->move;
-    board::MakeMove(refutation);
+    board::MakeSearchMove(refutation);
     const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, line->next, kUnprobed));
     board::UnmakeMove();
     if (score > stand) {
@@ -81,7 +81,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
     const board::Move move = selector.Take(i);
     if (!(haveRefutation && board::SameMove(move, refutation))) {
       PathMove* child = nullptr;
-      board::MakeMove(move);
+      board::MakeSearchMove(move);
       const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, child, kUnprobed));
       board::UnmakeMove();
       if (score > best) {

@@ -47,7 +47,7 @@ uint64_t Perft(int depth) {
     leaves = depth == 1 ? count : 0;
   } else {
     for (int i = 0; i < count; ++i) {
-      board::MakeMove(list[i]);
+      board::MakeSearchMove(list[i]);
       leaves += Perft(depth - 1);
       board::UnmakeMove();
     }

@@ -89,6 +89,45 @@ TEST_F(BoardTest, ReuseRuleKeepsTheTextAndTheTop) {
   EXPECT_NE(std::string(pathText[0]), "marker");
 }
 
+TEST_F(BoardTest, ASearchMoveLeavesNoTextAndGivesUpTheEntrysReuse) {
+  const Move e4 = Find("e2e4");
+  MakeMove(e4);
+  const std::string e4Text = pathText[0];
+  UnmakeMove();
+  // The search's form plays the same move but writes no text, so the entry
+  // must not be taken for reuse afterwards.
+  std::strcpy(pathText[0], "marker");
+  MakeSearchMove(e4);
+  EXPECT_STREQ(pathText[0], "marker");
+  EXPECT_EQ(pathTop, 0);
+  UnmakeMove();
+  MakeMove(e4);
+  EXPECT_EQ(std::string(pathText[0]), e4Text);
+  // Search moves above a game move leave that move's entry reusable.
+  MakeSearchMove(Find("e7e5"));
+  UnmakeMove();
+  UnmakeMove();
+  std::strcpy(pathText[0], "marker");
+  MakeMove(e4);
+  EXPECT_STREQ(pathText[0], "marker");
+  UnmakeMove();
+  // Everything but the text is as MakeMove leaves it, for every move kind.
+  for (const char* fen : {boardtest::KiwipeteFen, "r3k2r/1P6/8/3pP3/8/8/8/R3K2R w KQkq d6 0 1"}) {
+    SetUpFen(fen);
+    for (const Move& m : boardtest::Generate()) {
+      MakeMove(m);
+      const HashKey viaMakeMove = hashSignature[ply];
+      const std::vector<Move> after = boardtest::Generate();
+      UnmakeMove();
+      MakeSearchMove(m);
+      EXPECT_TRUE(SameKey(hashSignature[ply], viaMakeMove)) << devtools::CoordinateText(m);
+      EXPECT_TRUE(boardtest::SameMoves(boardtest::Generate(), after)) << devtools::CoordinateText(m);
+      boardtest::ExpectConsistent();
+      UnmakeMove();
+    }
+  }
+}
+
 TEST_F(BoardTest, CastlingMovesTheRookClearsRightsAndAddsTheIncentive) {
   struct Case {
     const char* fen;

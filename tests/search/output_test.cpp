@@ -132,6 +132,17 @@ TEST_F(ThinkingLineTest, WhisperCopyCarriesFourPrefixesButNoMateNote) {
   EXPECT_EQ(m[2], Moves());
 }
 
+TEST_F(ThinkingLineTest, CreditedTableNodesAreNotCountedAsSearched) {
+  // Under BigAll the node counter also holds the subtrees of the table
+  // entries used; the line, like the statistics, shows the searched nodes.
+  shell::icsMode = true;
+  search::counters.creditedNodes = 1000;
+  const std::string out = Print(2, 0);
+  const std::regex shape(R"( 2 0 \d+ 3321 .*\ntellics whisper kibitz  2 tellics whisper kibitz 0 )"
+                         R"(tellics whisper kibitz \d+ tellics whisper kibitz 3321 .*\n)");
+  EXPECT_TRUE(std::regex_match(out, shape)) << out;
+}
+
 TEST_F(ThinkingLineTest, MateNoteNeedsAnEditedPositionAndNoCopyAtDepthZero) {
   shell::icsMode = true;
   search::mateFoundInAnalysis = true;  // position not edited: no note

@@ -545,6 +545,54 @@ TEST_F(SearchTest, StatisticsBlockComesInItsOrder) {
   EXPECT_EQ(m.suffix().length(), 0) << "the block ends the output";
 }
 
+TEST_F(SearchTest, ThinkingLinesAndStatisticsCountTheSameNodes) {
+  // The second search of a position under BigAll finds deep table entries
+  // whose subtrees are credited to the node counter. Every thinking line
+  // must count no more than the statistics line, which takes the credits
+  // off: both count the nodes searched.
+  Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  settings::show_hash_stats = 1;
+  eval::Keepmethod = eval::KeepBigAll;
+  Move result;
+  int16_t score = 0;
+  Search(5, result, score);
+  const std::string out = Search(5, result, score);
+  ASSERT_GT(search::counters.creditedNodes, 0u) << "the second search uses the table";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m, std::regex(R"((\d+) nodes \(int:)"))) << out;
+  const unsigned long statistics = std::stoul(m[1]);
+  const std::vector<std::string> lines = ThinkingLines(out);
+  ASSERT_FALSE(lines.empty()) << out;
+  for (const std::string& line : lines) {
+    std::smatch f;
+    ASSERT_TRUE(std::regex_match(line, f, std::regex(R"( ?\d+ -?\d+ \d+ (\d+) .*)"))) << line;
+    EXPECT_LE(std::stoul(f[1]), statistics) << line << "\n" << out;
+  }
+}
+
+TEST_F(SearchTest, ACutOffIterationCountsItsTimeWithItsNodes) {
+  // Cut off by a node limit well into iteration 5: the statistics count the
+  // cut iteration's nodes, so the time behind the rate must run to the cut,
+  // not end with iteration 4 (which has only a part of the nodes).
+  const char* const fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  Fen(fen);
+  Move move;
+  int16_t score = 0;
+  Search(4, move, score);
+  const uint32_t nodesToDepthFour = search::counters.nodes;
+
+  devtools::PrepareEngine(20261222, true);
+  Fen(fen);
+  search::nodeLimit = 3 * nodesToDepthFour;
+  const double start = search::WallClockSeconds();
+  Search(10, move, score);
+  const double wall = search::WallClockSeconds() - start;
+  search::nodeLimit = 0;
+  ASSERT_EQ(search::lastCompletedDepth, 4);
+  ASSERT_GE(search::counters.nodes, 3 * nodesToDepthFour);
+  EXPECT_GT(search::iterationElapsed, 0.8 * wall) << "the search took " << wall << " s";
+}
+
 TEST_F(SearchTest, ACutOffIterationGivesTheLastCompleteIterationsResult) {
   // The same search twice from the same fresh start: once to depth 4, once
   // cut off by a node limit early in iteration 5 (the limit is looked at
