@@ -17,6 +17,9 @@ EXIT_FAULT = 1
 EXIT_USAGE = 2
 EXIT_SKIPPED = 77
 
+# A move as an interface sends it to an engine.
+COORD_MOVE = re.compile(r"^(usermove )?[a-h][1-8][a-h][1-8][qrbnk]?$|^O-O(-O)?$|^@@@@$")
+
 
 def eprint(*args):
     print(*args, file=sys.stderr, flush=True)
