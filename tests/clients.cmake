@@ -13,11 +13,11 @@ set(VORDANE_SHARED_TOOLS ${PROJECT_SOURCE_DIR}/../shared/tools)
 set(CUTECHESS_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cutechess-match
     --engine $<TARGET_FILE:vordane> --cutechess ${VORDANE_SHARED_TOOLS}/cutechess-cli
     --opponent /usr/games/fairymax --openings ${CMAKE_CURRENT_SOURCE_DIR}/data/setup_positions.epd
-    --skip-if-missing)
+    --concurrency 4 --skip-if-missing)
 
 # Sixteen games from eight set-up positions (four with Black to move), each
 # with both colours, set up by edit: no game may be lost by an illegal move,
-# on time or by a stall.
+# on time or by a stall, and no move may come without a search.
 add_test(NAME clients.cutechess_setup_positions COMMAND ${CUTECHESS_MATCH} --tc 40/3)
 set_tests_properties(clients.cutechess_setup_positions PROPERTIES
   TIMEOUT 240 SKIP_RETURN_CODE 77
