@@ -8,6 +8,7 @@
 #include "shell/engine_turn.h"
 #include "shell/io.h"
 #include "shell/parser.h"
+#include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
@@ -157,6 +158,7 @@ bool RunCommand() {
     return true;
   }
   if (std::strcmp(word, "go") == 0) {
+    if (RefuseWhileIllegal()) return true;
     if (!gameInitialised) {
       initialise();
       gameInitialised = true;
@@ -288,7 +290,7 @@ bool RunCommand() {
     if (blackToMoveForAnalysis) board::sideToMove = board::Black;
     // Before new or go the board is empty: there is nothing to analyse, and
     // a search of a position without kings is not defined.
-    if (gameInitialised) {
+    if (gameInitialised && !RefuseAnalysis()) {
       board::Move best;
       search::SearchBestMove(96, best, lastScore);
     }

@@ -11,6 +11,7 @@
 #include "eval/trans_table.h"
 #include "shell/command_loop.h"
 #include "shell/io.h"
+#include "shell/position_check.h"
 
 namespace shell {
 
@@ -129,6 +130,7 @@ void takeBack(const char* argument) {
 // file and rank (place a piece of the current colour), "." (done). Every other
 // line is ignored; the end of input ends the edit as "." does. White is to
 // move afterwards, with the castling rights the placed kings and rooks allow.
+// A position no game can reach is refused (see AcceptSetUpPosition).
 void editPosition() {
   positionEdited = true;
   board::ClearBoard();
@@ -146,6 +148,7 @@ void editPosition() {
   GrantHomeCastlingRights();
   eval::BuildMovePacking();
   eval::ScaleEngineTables();
+  AcceptSetUpPosition();
 }
 
 // Places the piece a four-character text names (colour W or B, piece letter,

@@ -2,8 +2,21 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
+#include "shell/command_loop.h"
+#include "shell/io.h"
 
 namespace shell {
+
+namespace {
+
+bool refused = false;
+
+void SayIllegal() {
+  io::Print("tellusererror Illegal position\n");
+  forceMode = true;
+}
+
+}  // namespace
 
 bool SetUpPositionIsLegal() {
   using namespace board;
@@ -19,6 +32,30 @@ bool SetUpPositionIsLegal() {
   if (kings[White] != 1 || kings[Black] != 1) return false;
   const uint8_t waiting = static_cast<uint8_t>(1 - sideToMove);
   return !IsAttacked(kingSquare[waiting], sideToMove);
+}
+
+bool AcceptSetUpPosition() {
+  refused = !SetUpPositionIsLegal();
+  if (refused) SayIllegal();
+  return !refused;
+}
+
+bool PositionRefused() { return refused; }
+
+void SetPositionRefused(bool value) { refused = value; }
+
+bool RefuseWhileIllegal() {
+  if (!refused) return false;
+  SayIllegal();
+  return true;
+}
+
+bool RefuseAnalysis() {
+  if (RefuseWhileIllegal()) return true;
+  if (SetUpPositionIsLegal()) return false;
+  board::sideToMove = board::White;
+  SayIllegal();
+  return true;
 }
 
 }  // namespace shell

@@ -1,4 +1,5 @@
-// Whether a set-up position (from edit or a FEN) is one a game can be in.
+// Whether a set-up position (from edit or a FEN) is one a game can be in, and
+// the refusal of one that is not.
 #pragma once
 
 namespace shell {
@@ -9,5 +10,25 @@ namespace shell {
 // oddities (pawns on the first or last rank, three checkers) do no harm and
 // pass.
 bool SetUpPositionIsLegal();
+
+// Ends a set-up (edit, setboard): a legal position is accepted and lifts any
+// refusal; any other is refused with "tellusererror Illegal position" and
+// force mode on. Returns whether the position was accepted.
+bool AcceptSetUpPosition();
+
+// True while the position on the board is one a set-up refused. Only a
+// legal set-up or a new game lifts it (SetPositionRefused(false)).
+bool PositionRefused();
+void SetPositionRefused(bool refused);
+
+// The gate in front of every search and every move: while the position is
+// refused it repeats the refusal, puts the engine in force mode and returns
+// true, and the caller does nothing more. Returns false otherwise.
+bool RefuseWhileIllegal();
+
+// The gate in front of an analysis: the refusal as above, and the same
+// refusal for a game position in which the side turned to Black for the
+// analysis leaves White's king in check; White is then to move again.
+bool RefuseAnalysis();
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include "shell/command_loop.h"
 #include "shell/io.h"
 #include "shell/move_text.h"
+#include "shell/position_check.h"
 #include "shell/settings.h"
 
 namespace shell {
@@ -106,6 +107,7 @@ void initialise() {
   board::SetupInitialPosition();
   eval::BuildMovePacking();
   eval::ScaleEngineTables();
+  SetPositionRefused(false);
 
   forceMode = false;
   searchDepth = 80;
