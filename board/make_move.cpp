@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/consistency.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
@@ -344,6 +345,7 @@ void MakeMove(const Move& m) {
   } else {
     MakeAnyMove(m);
   }
+  VORDANE_CHECK_POSITION("MakeMove");
 }
 
 // Takes back pathMove[ply - 1]. The signature, castling rights, en-passant
@@ -359,6 +361,7 @@ void UnmakeMove() {
   } else {
     UnmakeAnyMove(m);
   }
+  VORDANE_CHECK_POSITION("UnmakeMove");
 }
 
 }  // namespace board

@@ -206,9 +206,10 @@ TEST_F(SettingsTest, ValueSyntax) {
       {"abc", 0},     {"12abc", 12},         {"-40", -40},
       {"+15", 15},    {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
   };
+  // resign_count stores the number as read, whatever its size.
   for (const Case& c : cases) {
-    Read(std::string("*knight_value ") + c.value + "\n");
-    EXPECT_EQ(settings::knight_value, c.expected) << c.value;
+    Read(std::string("*resign_count ") + c.value + "\n");
+    EXPECT_EQ(settings::resign_count, c.expected) << c.value;
   }
 }
 
@@ -236,7 +237,7 @@ TEST_F(SettingsTest, OverlongTokensAreCutAndSkipped) {
 
   const std::string longValue = "12" + std::string(4000, '0') + "*rook_value 9";
   EXPECT_EQ(Read("*bishop_value " + longValue + " *queen_value 950\n"),
-            "\n[vordane] bishop value = 2147483647\n\n[vordane] queen value  = 950\n");
+            "\n[vordane] bishop value = 16000\n\n[vordane] queen value  = 950\n");
   EXPECT_EQ(settings::rook_value, 500);
   EXPECT_EQ(settings::queen_value, 950);
 }
