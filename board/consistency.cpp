@@ -80,6 +80,8 @@ bool PositionIsConsistent(const char** what) {
     if (material[c] - ListValue(c) != materialOffset[c]) return Fail(what, "material differs from the pieces' values");
   }
 
+  if (ply > 0 && (pathMove[ply - 1].captured & King) != 0) return Fail(what, "a king was captured");
+
   const uint8_t rights = castlingRights[ply];
   for (const HomeSquares& h : homeSquares) {
     if ((rights & h.right) == 0) continue;

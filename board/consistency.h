@@ -17,6 +17,7 @@ namespace board {
 //   square, and its occupied-squares mask is the set of its pieces' squares;
 // - material is the sum of the piece values over the list, less the offset
 //   it had when the piece values last changed (see NoteMaterialBaseline);
+// - the move that led here (if any) captured no king;
 // - a castling right held has its king and rook on their home squares;
 // - an en-passant square is empty, on the third or sixth rank, with the pawn
 //   that passed it in front of it;

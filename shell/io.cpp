@@ -17,6 +17,7 @@ bool capturing = false;
 std::string captured;
 
 EndHook endHook = nullptr;
+WriteHook writeHook = nullptr;
 
 int NextChar() {
   if (feeding) {
@@ -27,6 +28,7 @@ int NextChar() {
 }
 
 void Write(const char* text, size_t length) {
+  if (writeHook != nullptr) writeHook(text, length);
   if (capturing) {
     captured.append(text, length);
   } else {
@@ -116,6 +118,8 @@ std::string StopCapture() {
 std::string PeekCapture() { return captured; }
 
 void SetEndHook(EndHook hook) { endHook = hook; }
+
+void SetWriteHook(WriteHook hook) { writeHook = hook; }
 
 void ThrowingEndHook(int status) { throw ProcessEnded{status}; }
 

@@ -172,7 +172,26 @@ bool ReadToken(std::FILE* file, char* buf, int size) {
   return clean;
 }
 
+SettingsSource source = SettingsSource::File;
+std::string sourceText;
+
+// Opens the settings file, or what stands in for it.
+std::FILE* OpenSettings(const char* fileName) {
+  switch (source) {
+    case SettingsSource::File: return std::fopen(fileName, "r");
+    case SettingsSource::Missing: return nullptr;
+    case SettingsSource::Text: break;
+  }
+  if (sourceText.empty()) return std::fopen("/dev/null", "r");
+  return fmemopen(&sourceText[0], sourceText.size(), "r");
+}
+
 }  // namespace
+
+void UseSettingsSource(SettingsSource from, const std::string& text) {
+  source = from;
+  sourceText = text;
+}
 
 // Puts every setting back to the value it has at process start, including
 // the 60 of time_adjust and the remembered use_resign value (for tests).
@@ -280,7 +299,7 @@ void applySetting(const char* key, const char* value) {
 // token is skipped.
 void readSettings(const char* fileName) {
   time_adjust = 0;
-  std::FILE* file = std::fopen(fileName, "r");
+  std::FILE* file = OpenSettings(fileName);
   if (file == nullptr) {
     io::Printf("\nNo %s file found - setting internal default values.\n\n", fileName);
     return;
