@@ -287,10 +287,10 @@ bool RunCommand() {
     moveTime = 10000000;
     forceMode = true;
     searchDepth = 96;
-    if (blackToMoveForAnalysis) board::sideToMove = board::Black;
+    const bool refused = RefuseAnalysis(blackToMoveForAnalysis);
     // Before new or go the board is empty: there is nothing to analyse, and
     // a search of a position without kings is not defined.
-    if (gameInitialised && !RefuseAnalysis()) {
+    if (gameInitialised && !refused) {
       board::Move best;
       search::SearchBestMove(96, best, lastScore);
     }

@@ -105,6 +105,13 @@ void takeBack(const char* argument) {
   if (count > static_cast<int>(ply)) count = static_cast<int16_t>(ply);
   for (int i = 0; i < count; ++i) {
     int last = ply;
+    if ((cells[pathMove[last - 1].to] & ColourBit) == sideToMove) {
+      // The side to move was turned for an analysis after this move: it is
+      // not the mover's opponent, and taking it back would move a piece of
+      // the wrong colour.
+      io::Print("ERROR: no moves to take back\n");
+      return;
+    }
     bool whiteStarted = (sideToMove == White && last % 2 == 0) || (sideToMove == Black && last % 2 == 1);
     int number;
     bool blacksMove;

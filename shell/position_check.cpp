@@ -2,6 +2,7 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
+#include "eval/hash_keys.h"
 #include "shell/command_loop.h"
 #include "shell/io.h"
 
@@ -50,12 +51,22 @@ bool RefuseWhileIllegal() {
   return true;
 }
 
-bool RefuseAnalysis() {
+bool RefuseAnalysis(bool turnToBlack) {
+  using namespace board;
   if (RefuseWhileIllegal()) return true;
-  if (SetUpPositionIsLegal()) return false;
-  board::sideToMove = board::White;
-  SayIllegal();
-  return true;
+  if (!turnToBlack || sideToMove == Black) return false;
+  const Square whiteKing = kingSquare[White];
+  if (cells[whiteKing] == (King | White) && IsAttacked(whiteKing, Black)) {
+    SayIllegal();
+    return true;
+  }
+  sideToMove = Black;
+  XorKey(hashSignature[ply], eval::movedHash);
+  if (epSquare[ply] != NoEnPassant) {
+    XorKey(hashSignature[ply], eval::enPassantHashTable[FileOf(epSquare[ply])]);
+    epSquare[ply] = NoEnPassant;
+  }
+  return false;
 }
 
 }  // namespace shell

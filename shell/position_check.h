@@ -26,9 +26,13 @@ void SetPositionRefused(bool refused);
 // true, and the caller does nothing more. Returns false otherwise.
 bool RefuseWhileIllegal();
 
-// The gate in front of an analysis: the refusal as above, and the same
-// refusal for a game position in which the side turned to Black for the
-// analysis leaves White's king in check; White is then to move again.
-bool RefuseAnalysis();
+// The gate in front of an analysis, which may turn the side to move to
+// Black first (turnToBlack: the a2a3 request before the game). Refuses as
+// RefuseWhileIllegal does; a turn that would leave White's king attacked by
+// the side to move is refused the same way and not made. A turn that is made
+// puts the side-to-move key into the signature and drops an en-passant
+// square (it was White's to use), so that the table and the generators see
+// the position Black actually has.
+bool RefuseAnalysis(bool turnToBlack);
 
 }  // namespace shell

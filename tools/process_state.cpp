@@ -5,6 +5,7 @@
 #include "search/driver.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
+#include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
@@ -27,6 +28,7 @@ void ResetProcessState() {
   shell::blackToMoveForAnalysis = false;
   shell::positionEdited = false;
   shell::lastScore = 0;
+  shell::SetPositionRefused(false);
   shell::requestedTtBits = 0;
   shell::acceptMemoryCommand = true;
   shell::resignCounter = 0;
