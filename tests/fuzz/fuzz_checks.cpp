@@ -18,14 +18,6 @@ namespace {
   __builtin_trap();
 }
 
-bool Contains(const char* text, size_t length, const char* needle) {
-  const size_t n = std::strlen(needle);
-  for (size_t i = 0; i + n <= length; ++i) {
-    if (std::memcmp(text + i, needle, n) == 0) return true;
-  }
-  return false;
-}
-
 // Whether the coordinate text (up to the line end) is one of the legal moves
 // of the position on the board.
 bool IsLegalHere(const char* text, size_t length) {
@@ -40,17 +32,25 @@ bool IsLegalHere(const char* text, size_t length) {
   return found;
 }
 
-// Every Print or Printf is one piece of output: the engine writes each of
-// these lines with a single call, so the piece holds the whole line.
+bool StartsWith(const char* text, size_t length, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  return length >= n && std::memcmp(text, prefix, n) == 0;
+}
+
+// Every Print or Printf is one piece of output, and the engine writes each
+// of these lines with a single call that begins with the line, so a line is
+// told by how the piece starts. Echoes of the user's text (told, name, the
+// error replies) start with words of their own and are never mistaken for
+// one.
 void CheckOutput(const char* text, size_t length) {
-  if (Contains(text, length, "wrong piece") && !Contains(text, length, "in piece '")) {
-    // "wrong piece in piece '...'" answers a bad placement text; the
-    // internal one names a piece code ("wrong piece 0 in GetEvalTable").
+  if (StartsWith(text, length, "ERROR: wrong piece ") && length > 19 && text[19] >= '0' && text[19] <= '9') {
+    // "ERROR: wrong piece 0 in GetEvalTable"; the placement error names the
+    // text it refused instead ("wrong piece in piece '...'").
     Fail("internal error line", text, length);
   }
-  if (Contains(text, length, "Illegal move:")) Fail("internal error line", text, length);
-  if (Contains(text, length, "position inconsistent")) Fail("internal error line", text, length);
-  if (length > 5 && std::memcmp(text, "move ", 5) == 0 && !IsLegalHere(text + 5, length - 5)) {
+  if (StartsWith(text, length, "Illegal move:")) Fail("internal error line", text, length);
+  if (StartsWith(text, length, "ERROR: position inconsistent")) Fail("internal error line", text, length);
+  if (StartsWith(text, length, "move ") && !IsLegalHere(text + 5, length - 5)) {
     Fail("the engine's move is not legal in the position", text, length);
   }
 }
