@@ -1,6 +1,7 @@
 #include "shell/position_check.h"
 
 #include "board/attacks.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "eval/hash_keys.h"
 #include "shell/command_loop.h"
@@ -31,6 +32,10 @@ bool SetUpPositionIsLegal() {
     }
   }
   if (kings[White] != 1 || kings[Black] != 1) return false;
+  // A castling right without its king and rook at home, or an en-passant
+  // square without the pawn that passed it, would let a move take a piece
+  // that is not there (a FEN can name either).
+  if (!PositionIsConsistent()) return false;
   const uint8_t waiting = static_cast<uint8_t>(1 - sideToMove);
   return !IsAttacked(kingSquare[waiting], sideToMove);
 }

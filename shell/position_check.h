@@ -4,8 +4,10 @@
 
 namespace shell {
 
-// True when each colour has exactly one king and the side that is not to
-// move is not in check. Anything else would let the search capture a king,
+// True when each colour has exactly one king, the side that is not to move
+// is not in check, and the position agrees with itself (castling rights only
+// with king and rook at home, an en-passant square only behind the pawn that
+// passed it; see board::PositionIsConsistent). Anything else would let the search capture a king,
 // which the piece lists and the evaluation are not built to survive; other
 // oddities (pawns on the first or last rank, three checkers) do no harm and
 // pass.

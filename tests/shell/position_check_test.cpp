@@ -97,6 +97,25 @@ TEST_F(PositionCheckTest, EditRefusesWhatNoGameCanReach) {
   }
 }
 
+// A set-up from a FEN can name rights and an en-passant square; those that
+// the pieces do not back make the position one no game can reach.
+TEST_F(PositionCheckTest, RightsAndEnPassantSquaresMustBeBackedByThePieces) {
+  const struct {
+    const char* fen;
+    bool legal;
+  } cases[] = {
+      {"r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3 0 1", true},
+      {"r3k2r/8/8/8/3pP3/8/8/R3K3 b KQkq - 0 1", false},
+      {"r3k2r/8/8/8/3p4/8/8/R3K2R b KQkq e3 0 1", false},
+      {"4k3/8/8/8/3pP3/8/8/4K3 b - e6 0 1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fen);
+    ASSERT_TRUE(devtools::SetupFen(c.fen));
+    EXPECT_EQ(shell::SetUpPositionIsLegal(), c.legal);
+  }
+}
+
 // In a refused position go, an engine turn, analyze and a move each answer
 // with the refusal, put the engine in force mode and change nothing: no move
 // is generated or made and no search runs.
