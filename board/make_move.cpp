@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/consistency.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
@@ -350,6 +351,7 @@ void MakeMove(const Move& m) {
   } else {
     MakeAnyMove(m);
   }
+  VORDANE_CHECK_POSITION("MakeMove");
 }
 
 // MakeMove without the move text for the common form: the search's moves
@@ -377,6 +379,7 @@ void UnmakeMove() {
   } else {
     UnmakeAnyMove(m);
   }
+  VORDANE_CHECK_POSITION("UnmakeMove");
 }
 
 }  // namespace board

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "board/consistency.h"
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
@@ -41,6 +42,7 @@ void ClearBoard() {
   eval::SumEvalTables();
   search::ClearHistory();
   lastTo = 0;
+  NoteMaterialBaseline();
 }
 
 void PutPiece(PieceCode code, Square square) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "board/consistency.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
 #include "shell/io.h"
@@ -348,6 +349,7 @@ void SetPieceValues() {
     pieceValue[kinds[k] | White] = static_cast<uint16_t>(values[k]);
     pieceValue[kinds[k] | Black] = static_cast<uint16_t>(values[k]);
   }
+  board::NoteMaterialBaseline();
 }
 
 // The material survey before an engine search; see the header. Counts the

@@ -125,7 +125,15 @@ int CountEqualKeys(const HashKey& key) {
 
 // Seeds the generator with the calendar time in seconds, exactly as
 // srand48(time(NULL)) does, and fills every key table.
-void InitHashKeys() { InitHashKeysFromSeed(static_cast<long>(time(nullptr))); }
+// A fuzz build takes a fixed seed instead, so that an input behaves the same
+// in every run and a finding reproduces from the input alone.
+void InitHashKeys() {
+#ifdef VORDANE_FUZZ_LIMITS
+  InitHashKeysFromSeed(20261225);
+#else
+  InitHashKeysFromSeed(static_cast<long>(time(nullptr)));
+#endif
+}
 
 // Seeds the generator with `seed` and fills every key table; the same seed
 // always gives the same keys.

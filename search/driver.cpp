@@ -44,8 +44,12 @@ constexpr uint16_t MaxStartPly = 455;
 
 #ifdef VORDANE_FUZZ_LIMITS
 // Fuzzing runs whole games per input: every search stays shallow whatever
-// depth or time the input asks for.
-constexpr int8_t FuzzDepthLimit = 2;
+// depth or time the input asks for, and deeper where few men are left and
+// the tree is narrow, so that lines of several moves are reached there.
+int8_t FuzzDepthLimit() {
+  const int men = board::pieceCount[board::White] + board::pieceCount[board::Black];
+  return men <= 4 ? 6 : (men <= 8 ? 4 : 2);
+}
 #endif
 
 int64_t WallClockMs() {
@@ -256,7 +260,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
 
   int8_t iterationLimit = std::min(maxSearchDepth, depthLimit);
 #ifdef VORDANE_FUZZ_LIMITS
-  iterationLimit = std::min(iterationLimit, FuzzDepthLimit);
+  iterationLimit = std::min(iterationLimit, FuzzDepthLimit());
 #endif
 
   if (board::ply > MaxStartPly) {

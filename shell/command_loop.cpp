@@ -9,6 +9,7 @@
 #include "shell/io.h"
 #include "shell/parser.h"
 #include "shell/setboard.h"
+#include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/time_control.h"
@@ -155,7 +156,9 @@ void AnswerDrawOffer() {
 // there is nothing to analyse, and a search of a position without kings is
 // not defined.
 void Analyse() {
-  if (!gameInitialised) return;
+  // A refused set-up has been answered already (by edit or analyze); the
+  // lines that follow it in analysis need not repeat it.
+  if (!gameInitialised || PositionRefused()) return;
   // A move-now request has no move to hurry in analysis; left standing (the
   // search of a mated position sets it) it would cut the next analysis short.
   moveNowRequested = false;
@@ -182,6 +185,7 @@ bool RunCommand() {
     return true;
   }
   if (std::strcmp(word, "go") == 0) {
+    if (RefuseWhileIllegal()) return true;
     if (!gameInitialised) {
       initialise();
       gameInitialised = true;
@@ -310,6 +314,7 @@ bool RunCommand() {
     moveTime = 10000000;
     forceMode = true;
     searchDepth = 96;
+    RefuseWhileIllegal();
     analysisPending = true;
     return true;
   }

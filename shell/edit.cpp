@@ -11,6 +11,7 @@
 #include "eval/trans_table.h"
 #include "shell/command_loop.h"
 #include "shell/io.h"
+#include "shell/position_check.h"
 
 namespace shell {
 
@@ -140,7 +141,8 @@ void takeBack(const char* argument) {
 // line is ignored; the end of input ends the edit as "." does. The side to
 // move stays the one the position had before the edit (the interface sets up
 // a position with Black to move by making a move first), and the castling
-// rights are those the placed kings and rooks allow.
+// rights are those the placed kings and rooks allow. A position no game can
+// reach is refused (see AcceptSetUpPosition).
 void editPosition() {
   positionEdited = true;
   const uint8_t side = board::sideToMove;
@@ -161,6 +163,7 @@ void editPosition() {
   SetSideToMove(side);
   eval::BuildMovePacking();
   eval::ScaleEngineTables();
+  AcceptSetUpPosition();
 }
 
 // Places the piece a four-character text names (colour W or B, piece letter,

@@ -8,6 +8,7 @@
 #include "shell/command_loop.h"
 #include "shell/io.h"
 #include "shell/move_text.h"
+#include "shell/position_check.h"
 #include "shell/settings.h"
 
 namespace shell {
@@ -145,6 +146,7 @@ bool FinishEngineTurn(const board::Move& best) {
 // cannot play a move: it says so, claims nothing and goes into force mode so
 // that the command loop waits for input (undo can make room again).
 bool engineTurn() {
+  if (RefuseWhileIllegal()) return false;
   if (board::PathFull()) {
     io::Print("Error (game too long): no room for another move\n");
     forceMode = true;

@@ -22,6 +22,7 @@ bool capturing = false;
 std::string captured;
 
 EndHook endHook = nullptr;
+WriteHook writeHook = nullptr;
 
 // Standard input is read with read(2) into this buffer, so that a look at
 // what waits (PeekLine) sees every byte that has arrived: bytes already read
@@ -94,6 +95,7 @@ bool CopyFirstLine(const char* text, size_t length, bool ended, char* buf, int s
 }
 
 void Write(const char* text, size_t length) {
+  if (writeHook != nullptr) writeHook(text, length);
   if (capturing) {
     captured.append(text, length);
   } else {
@@ -201,6 +203,8 @@ std::string StopCapture() {
 std::string PeekCapture() { return captured; }
 
 void SetEndHook(EndHook hook) { endHook = hook; }
+
+void SetWriteHook(WriteHook hook) { writeHook = hook; }
 
 void ThrowingEndHook(int status) { throw ProcessEnded{status}; }
 

@@ -44,6 +44,13 @@ void StartCapture();
 std::string StopCapture();   // returns what was collected and writes to stdout again
 std::string PeekCapture();
 
+// Called with every piece of output as it is written (one Print or Printf
+// call), before it goes to the capture or to standard output; nullptr for
+// none. Fuzzers inspect the engine's lines here, in the position they are
+// written in.
+using WriteHook = void (*)(const char* text, size_t length);
+void SetWriteHook(WriteHook hook);
+
 using EndHook = void (*)(int status);
 void SetEndHook(EndHook hook);
 

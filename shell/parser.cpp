@@ -9,6 +9,7 @@
 #include "shell/command_loop.h"
 #include "shell/io.h"
 #include "shell/move_text.h"
+#include "shell/position_check.h"
 
 namespace shell {
 
@@ -105,6 +106,7 @@ void TrimmedText(const board::Move& move, char out[8]) {
 // normalised text and leaves the game unchanged. A full game path refuses
 // every move, since MakeMove has no room left for it.
 void parseOpponentMove(const char* word) {
+  if (RefuseWhileIllegal()) return;
   if (word == nullptr) word = "";
   char input[TextSize];
   CopyBounded(input, word, TextSize);

@@ -1,9 +1,23 @@
 #include "shell/position_check.h"
 
 #include "board/attacks.h"
+#include "board/consistency.h"
 #include "board/position.h"
+#include "shell/command_loop.h"
+#include "shell/io.h"
 
 namespace shell {
+
+namespace {
+
+bool refused = false;
+
+void SayIllegal() {
+  io::Print("tellusererror Illegal position\n");
+  forceMode = true;
+}
+
+}  // namespace
 
 bool SetUpPositionIsLegal() {
   using namespace board;
@@ -17,8 +31,28 @@ bool SetUpPositionIsLegal() {
     }
   }
   if (kings[White] != 1 || kings[Black] != 1) return false;
+  // A castling right without its king and rook at home, or an en-passant
+  // square without the pawn that passed it, would let a move take a piece
+  // that is not there (a FEN can name either).
+  if (!PositionIsConsistent()) return false;
   const uint8_t waiting = static_cast<uint8_t>(1 - sideToMove);
   return !IsAttacked(kingSquare[waiting], sideToMove);
+}
+
+bool AcceptSetUpPosition() {
+  refused = !SetUpPositionIsLegal();
+  if (refused) SayIllegal();
+  return !refused;
+}
+
+bool PositionRefused() { return refused; }
+
+void SetPositionRefused(bool value) { refused = value; }
+
+bool RefuseWhileIllegal() {
+  if (!refused) return false;
+  SayIllegal();
+  return true;
 }
 
 }  // namespace shell

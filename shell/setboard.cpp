@@ -197,6 +197,7 @@ bool setBoardFromFen(const char* fen) {
     return false;
   }
   positionEdited = true;
+  SetPositionRefused(false);
   eval::BuildMovePacking();
   eval::ScaleEngineTables();
   return true;

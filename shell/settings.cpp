@@ -70,20 +70,26 @@ int32_t ParseValue(const char* text) {
   return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
-// Ten times the resign score, held within the range where the engine turn
-// can still negate it.
-int32_t TenTimes(int32_t value) {
-  int64_t product = static_cast<int64_t>(value) * 10;
-  if (product > 2147483647LL) return 2147483647;
-  if (product < -2147483647LL) return -2147483647;
-  return static_cast<int32_t>(product);
-}
+// The ranges of the values that feed score arithmetic. A piece value is at
+// most 16000 (the bound of every search window): doubled once by the
+// material survey and with the bishop's bonus of two halves of the doubled
+// pawn it still fits the 16-bit piece-value table exactly, and every sum
+// the evaluation and make-move form with it stays far inside 32 bits. A
+// negative piece value means nothing and is held at 0. The castling bonus is
+// held to the same scale either way. A resign score is held to the range in
+// which ten times it is exact in 32 bits and can still be negated.
+constexpr int32_t MaxPieceValue = 16000;
+constexpr int32_t MaxCastlingIncentive = 16000;
+constexpr int32_t MaxResignScore = 214748364;
 
-// Stores `value` in `target` and prints `message` (a format with one %d)
-// when the value is not zero.
-void StoreAndReport(int32_t* target, int32_t value, const char* message) {
-  *target = value;
-  if (value != 0) io::Printf(message, value);
+int32_t Clamp(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
+
+// Stores `value`, held to [low, high], in `target` and prints `message` (a
+// format with one %d) with the value in force when the file's value is not
+// zero.
+void StoreAndReport(int32_t* target, int32_t value, int32_t low, int32_t high, const char* message) {
+  *target = Clamp(value, low, high);
+  if (value != 0) io::Printf(message, *target);
 }
 
 // Switches a flag on for a non-zero value; zero leaves it as it is.
@@ -96,25 +102,27 @@ void SwitchOn(bool* flag, int32_t value, const char* message) {
 struct Int32Entry {
   const char* key;
   int32_t* target;
+  int32_t low;
+  int32_t high;
   const char* message;
 };
 
 // The settings that are always stored and report a non-zero value with one
 // number in their message.
 const Int32Entry storedValues[] = {
-    {"pawn_value", &pawn_value, "\n[vordane] pawn value   = %d\n"},
-    {"knight_value", &knight_value, "\n[vordane] knight value = %d\n"},
-    {"bishop_value", &bishop_value, "\n[vordane] bishop value = %d\n"},
-    {"rook_value", &rook_value, "\n[vordane] rook value   = %d\n"},
-    {"queen_value", &queen_value, "\n[vordane] queen value  = %d\n"},
-    {"king_value", &king_value, "\n[vordane] king value   = %d\n"},
-    {"pawn_value_endgame", &pawn_value_endgame, "\n[vordane] end pawn val   = %d\n"},
-    {"knight_value_endgame", &knight_value_endgame, "\n[vordane] end knight val = %d\n"},
-    {"bishop_value_endgame", &bishop_value_endgame, "\n[vordane] end bishop val = %d\n"},
-    {"rook_value_endgame", &rook_value_endgame, "\n[vordane] end rook val   = %d\n"},
-    {"queen_value_endgame", &queen_value_endgame, "\n[vordane] end queen val  = %d\n"},
-    {"king_value_endgame", &king_value_endgame, "\n[vordane] end king val   = %d\n"},
-    {"castling_incentive", &castling_incentive, "\n[vordane] castle bonus = %d\n"},
+    {"pawn_value", &pawn_value, 0, MaxPieceValue, "\n[vordane] pawn value   = %d\n"},
+    {"knight_value", &knight_value, 0, MaxPieceValue, "\n[vordane] knight value = %d\n"},
+    {"bishop_value", &bishop_value, 0, MaxPieceValue, "\n[vordane] bishop value = %d\n"},
+    {"rook_value", &rook_value, 0, MaxPieceValue, "\n[vordane] rook value   = %d\n"},
+    {"queen_value", &queen_value, 0, MaxPieceValue, "\n[vordane] queen value  = %d\n"},
+    {"king_value", &king_value, 0, MaxPieceValue, "\n[vordane] king value   = %d\n"},
+    {"pawn_value_endgame", &pawn_value_endgame, 0, MaxPieceValue, "\n[vordane] end pawn val   = %d\n"},
+    {"knight_value_endgame", &knight_value_endgame, 0, MaxPieceValue, "\n[vordane] end knight val = %d\n"},
+    {"bishop_value_endgame", &bishop_value_endgame, 0, MaxPieceValue, "\n[vordane] end bishop val = %d\n"},
+    {"rook_value_endgame", &rook_value_endgame, 0, MaxPieceValue, "\n[vordane] end rook val   = %d\n"},
+    {"queen_value_endgame", &queen_value_endgame, 0, MaxPieceValue, "\n[vordane] end queen val  = %d\n"},
+    {"king_value_endgame", &king_value_endgame, 0, MaxPieceValue, "\n[vordane] end king val   = %d\n"},
+    {"castling_incentive", &castling_incentive, -MaxCastlingIncentive, MaxCastlingIncentive, "\n[vordane] castle bonus = %d\n"},
 };
 
 struct FlagEntry {
@@ -164,7 +172,26 @@ bool ReadToken(std::FILE* file, char* buf, int size) {
   return clean;
 }
 
+SettingsSource source = SettingsSource::File;
+std::string sourceText;
+
+// Opens the settings file, or what stands in for it.
+std::FILE* OpenSettings(const char* fileName) {
+  switch (source) {
+    case SettingsSource::File: return std::fopen(fileName, "r");
+    case SettingsSource::Missing: return nullptr;
+    case SettingsSource::Text: break;
+  }
+  if (sourceText.empty()) return std::fopen("/dev/null", "r");
+  return fmemopen(&sourceText[0], sourceText.size(), "r");
+}
+
 }  // namespace
+
+void UseSettingsSource(SettingsSource from, const std::string& text) {
+  source = from;
+  sourceText = text;
+}
 
 // Puts every setting back to the value it has at process start, including
 // the 60 of time_adjust and the remembered use_resign value (for tests).
@@ -207,7 +234,7 @@ void applySetting(const char* key, const char* value) {
 
   for (const Int32Entry& entry : storedValues) {
     if (std::strcmp(key, entry.key) == 0) {
-      StoreAndReport(entry.target, number, entry.message);
+      StoreAndReport(entry.target, number, entry.low, entry.high, entry.message);
       return;
     }
   }
@@ -232,9 +259,10 @@ void applySetting(const char* key, const char* value) {
     // The file value is in tenths of the threshold's units: the built-in 900
     // is unscaled, a file value of 900 means 9000.
     if (number != 0 && lastUseResignValue != 0) {
-      resignThreshold = TenTimes(number);
-      io::Printf("\n[vordane] resign score = -%d", number);
-      io::Print(number == 900 ? " (default)\n" : "\n");
+      const int32_t score = Clamp(number, -MaxResignScore, MaxResignScore);
+      resignThreshold = 10 * score;
+      io::Printf("\n[vordane] resign score = -%d", score);
+      io::Print(score == 900 ? " (default)\n" : "\n");
     }
   } else if (std::strcmp(key, "resign_count") == 0) {
     resign_count = number;
@@ -271,7 +299,7 @@ void applySetting(const char* key, const char* value) {
 // token is skipped.
 void readSettings(const char* fileName) {
   time_adjust = 0;
-  std::FILE* file = std::fopen(fileName, "r");
+  std::FILE* file = OpenSettings(fileName);
   if (file == nullptr) {
     io::Printf("\nNo %s file found - setting internal default values.\n\n", fileName);
     return;

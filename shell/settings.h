@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace settings {
 
@@ -34,6 +35,12 @@ extern int32_t show_hash_stats;
 
 // Puts every setting back to its built-in value (tests only).
 void RestoreBuiltInSettings();
+
+// Where readSettings takes the file's contents from: the named file (as the
+// engine always does), the given text as if it were the file, or nowhere, as
+// if there were no file. For fuzzers and tests.
+enum class SettingsSource { File, Text, Missing };
+void UseSettingsSource(SettingsSource source, const std::string& text = std::string());
 
 void readSettings(const char* fileName);
 void applySetting(const char* key, const char* value);

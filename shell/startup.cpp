@@ -13,6 +13,7 @@
 #include "shell/io.h"
 #include "shell/move_text.h"
 #include "shell/setboard.h"
+#include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 
@@ -117,6 +118,7 @@ void initialise() {
   board::SetupInitialPosition();
   eval::BuildMovePacking();
   eval::ScaleEngineTables();
+  SetPositionRefused(false);
 
   forceMode = false;
   searchDepth = 80;

@@ -6,6 +6,7 @@
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
 #include "shell/setboard.h"
+#include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/time_control.h"
@@ -31,6 +32,7 @@ void ResetProcessState() {
   shell::setboardEnabled = false;
   search::hearInput = false;
   shell::lastScore = 0;
+  shell::SetPositionRefused(false);
   shell::requestedTtBits = 0;
   shell::acceptMemoryCommand = true;
   shell::resignCounter = 0;

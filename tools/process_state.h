@@ -4,7 +4,7 @@
 
 namespace devtools {
 
-// Shell flags and per-game values, the command-line table request, the
+// Shell flags and per-game values (the refusal of a set-up position included), the command-line table request, the
 // settings' built-in values, the evaluation's phase, survey and bonus flags,
 // the fixed square-table data, the search's depth cap and the capture bias.
 // The board and the tables built by initialisation are left as they are.

@@ -12,6 +12,7 @@
 
 #include "board/attacks.h"
 #include "board/captures.h"
+#include "board/consistency.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -148,6 +149,10 @@ inline void ExpectConsistent() {
     }
     EXPECT_EQ(board::material[c], material) << "colour " << c;
   }
+  // The library's own check, which the checking builds run after every make
+  // and unmake, agrees.
+  const char* what = "";
+  EXPECT_TRUE(board::PositionIsConsistent(&what)) << what;
 }
 
 // A snapshot of everything MakeMove and UnmakeMove must restore.

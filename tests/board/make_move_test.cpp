@@ -298,6 +298,12 @@ TEST_F(BoardTest, ACodeWithoutAKindIsReportedAtEveryTableRead) {
     const Square s = Sq(c.corrupted);
     cells[s] = White;
     pieceList[White][listIndex[s]].code = White;
+#ifdef VORDANE_CHECKS
+    // The checking build does not go on with a corrupted board: the check
+    // after the make stops the process.
+    EXPECT_DEATH(MakeMove(c.move), "");
+    continue;
+#endif
     Snapshot before = Snapshot::Take();
     io::StartCapture();
     MakeMove(c.move);

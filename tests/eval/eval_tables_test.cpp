@@ -266,6 +266,26 @@ TEST_F(EvalTablesTest, OnePawnLeftDoublesThePawnSettingsOnce) {
   EXPECT_EQ(settings::pawn_value, 80);
 }
 
+// At the top of the settings' range the doubled pawn and the bishop with its
+// double bonus still fit the piece-value table exactly.
+TEST_F(EvalTablesTest, TheLargestSettingsFitThePieceValuesExactly) {
+  io::StartCapture();
+  for (const char* key : {"pawn_value", "pawn_value_endgame", "bishop_value", "rook_value"}) {
+    settings::applySetting(key, "2147483647");
+  }
+  io::StopCapture();
+  Fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+  Survey();
+  ASSERT_TRUE(eval::pawnValuesDoubled);
+  eval::bishopPairBonus = true;
+  eval::bishopDoubleBonus = true;
+  eval::rookPairBonus = true;
+  eval::SetPieceValues();
+  EXPECT_EQ(eval::pieceValue[board::Pawn], 32000);
+  EXPECT_EQ(eval::pieceValue[board::Bishop | White], 16000 + 32000);
+  EXPECT_EQ(eval::pieceValue[board::Rook], 16000 + 16000);
+}
+
 TEST_F(EvalTablesTest, RookPairBonusAgainstAQueenAndItsClearing) {
   shell::engineColor = White;
   Fen("3qk3/8/8/8/8/8/8/R3K2R w - - 0 1");

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the command loop as its standard input: protocol
-// commands, moves, edit lines, long lines, NUL bytes. The process end (quit, a
-// resignation, a draw claim, a fatal error) is intercepted through the io
-// end hook; the fuzz build caps search depth and time so searches stay short.
+// commands, moves, edit lines, long lines, NUL bytes. The text before a line
+// "%%" is the settings file that every initialisation reads (no such line:
+// no settings file). The process end (quit, a resignation, a draw claim, a
+// fatal error) is intercepted through the io end hook; the fuzz build caps
+// search depth (deeper on positions with few men) so searches stay short.
+// An internal error line or an illegal move line fails the input.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,17 +12,27 @@
 #include "board/position.h"
 #include "shell/command_loop.h"
 #include "shell/io.h"
+#include "shell/settings.h"
+#include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io::SetEndHook(io::ThrowingEndHook);
   ResetEngineForFuzzing();
-  io::FeedInput(std::string(reinterpret_cast<const char*>(data), size));
+  std::string settingsText, commands;
+  if (SplitSettings(std::string(reinterpret_cast<const char*>(data), size), settingsText, commands)) {
+    settings::UseSettingsSource(settings::SettingsSource::Text, settingsText);
+  } else {
+    settings::UseSettingsSource(settings::SettingsSource::Missing);
+  }
+  io::FeedInput(commands);
   io::StartCapture();
+  StartOutputChecks();
   try {
     shell::runCommandLoop();
   } catch (const io::ProcessEnded&) {
   }
+  StopOutputChecks();
   io::StopCapture();
   io::UseStandardInput();
   // Every move list and line record handed out during the run was released.

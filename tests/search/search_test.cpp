@@ -237,9 +237,11 @@ TEST_F(SearchTest, RepetitionOfAGamePositionScoresZero) {
 
 TEST_F(SearchTest, FiftyMovesWithoutPawnMoveOrCaptureScoreZero) {
   Fen("4k3/8/8/8/8/8/8/R3K3 b - - 0 1");
-  // Put the position at ply 100 of a path whose earlier signatures differ.
+  // Put the position, with its own signature, at ply 100 of a path whose
+  // earlier signatures differ.
+  const board::HashKey position = board::hashSignature[0];
   for (int p = 0; p < 100; ++p) board::hashSignature[p].word[0] = static_cast<uint32_t>(0x9e3779b9u * (p + 1));
-  board::hashSignature[100] = board::hashSignature[0];
+  board::hashSignature[100] = position;
   board::hashSignature[0].word[1] ^= 1;
   board::castlingRights[100] = 0;
   board::epSquare[100] = board::NoEnPassant;

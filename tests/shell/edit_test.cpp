@@ -145,7 +145,8 @@ class EditTest : public ::testing::Test {
 
 TEST_F(EditTest, PlacesPiecesOfTheCurrentColour) {
   ASSERT_TRUE(Play({"e2e4"}));
-  EXPECT_EQ(Messages(Edit("#\nc\nKe8\n.\n")), "");
+  // A lone king is no position a game can be in: it is set up, and refused.
+  EXPECT_EQ(Messages(Edit("#\nc\nKe8\n.\n")), "tellusererror Illegal position\n");
   EXPECT_TRUE(shell::positionEdited);
   EXPECT_EQ(board::pieceCount[White], 0);
   ASSERT_EQ(board::pieceCount[Black], 1);
@@ -212,13 +213,15 @@ TEST_F(EditTest, EditKeepsTheSideToMove) {
 }
 
 TEST_F(EditTest, LinesOutsideTheLanguageAreIgnored) {
-  EXPECT_EQ(Messages(Edit("ke8\nxe4\nKi1\nK9a\nKe9\nZa1\nK\n\nQ d4\nPe\n.\nKe1\n")), "");
+  EXPECT_EQ(Messages(Edit("ke8\nxe4\nKi1\nK9a\nKe9\nZa1\nK\n\nQ d4\nPe\n.\nKe1\n")),
+            "tellusererror Illegal position\n");
   EXPECT_EQ(Pieces(), 0) << "no line before '.' names a piece, and nothing after it is read";
 }
 
 TEST_F(EditTest, SecondPieceOnASquareIsRefused) {
   EXPECT_EQ(Messages(Edit("Ke1\nQe1\nc\nRe1\n.\n")),
-            "ERROR: wrong square in piece 'WQe1'\nERROR: wrong square in piece 'BRe1'\n");
+            "ERROR: wrong square in piece 'WQe1'\nERROR: wrong square in piece 'BRe1'\n"
+            "tellusererror Illegal position\n");
   EXPECT_EQ(board::cells[MakeSquare(5, 1)], board::King | White);
   EXPECT_EQ(Pieces(), 1);
 }
@@ -229,7 +232,7 @@ TEST_F(EditTest, SeventeenthPieceOfAColourIsRefused) {
     for (char file = 'a'; file <= 'h'; ++file) input += std::string("P") + file + rank + "\n";
   }
   input += "Qd4\nc\nKe8\n.\n";
-  EXPECT_EQ(Messages(Edit(input)), "ERROR: too many pieces in piece 'WQd4'\n");
+  EXPECT_EQ(Messages(Edit(input)), "ERROR: too many pieces in piece 'WQd4'\ntellusererror Illegal position\n");
   EXPECT_EQ(board::pieceCount[White], 16);
   EXPECT_EQ(board::cells[MakeSquare(4, 4)], board::Empty);
   EXPECT_EQ(board::pieceCount[Black], 1) << "the other colour still has room";

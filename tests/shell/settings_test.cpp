@@ -206,9 +206,10 @@ TEST_F(SettingsTest, ValueSyntax) {
       {"abc", 0},     {"12abc", 12},         {"-40", -40},
       {"+15", 15},    {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
   };
+  // resign_count stores the number as read, whatever its size.
   for (const Case& c : cases) {
-    Read(std::string("*knight_value ") + c.value + "\n");
-    EXPECT_EQ(settings::knight_value, c.expected) << c.value;
+    Read(std::string("*resign_count ") + c.value + "\n");
+    EXPECT_EQ(settings::resign_count, c.expected) << c.value;
   }
 }
 
@@ -236,7 +237,7 @@ TEST_F(SettingsTest, OverlongTokensAreCutAndSkipped) {
 
   const std::string longValue = "12" + std::string(4000, '0') + "*rook_value 9";
   EXPECT_EQ(Read("*bishop_value " + longValue + " *queen_value 950\n"),
-            "\n[vordane] bishop value = 2147483647\n\n[vordane] queen value  = 950\n");
+            "\n[vordane] bishop value = 16000\n\n[vordane] queen value  = 950\n");
   EXPECT_EQ(settings::rook_value, 500);
   EXPECT_EQ(settings::queen_value, 950);
 }
@@ -256,3 +257,76 @@ TEST_F(SettingsTest, BinaryContent) {
 }
 
 }  // namespace
+
+// The values that feed score arithmetic are held to ranges in which no sum,
+// product or doubling of the engine overflows; the report gives the value in
+// force. Inside the range a value is kept as it is.
+TEST(SettingsRangeTest, ScoreValuesAreHeldToTheirRanges) {
+  struct Case {
+    const char* key;
+    int32_t* target;
+    const char* value;
+    int32_t inForce;
+    const char* report;  // nullptr: no message
+  };
+  const Case cases[] = {
+      {"pawn_value", &settings::pawn_value, "2147483647", 16000, "\n[vordane] pawn value   = 16000\n"},
+      {"pawn_value", &settings::pawn_value, "16000", 16000, "\n[vordane] pawn value   = 16000\n"},
+      {"pawn_value", &settings::pawn_value, "16001", 16000, "\n[vordane] pawn value   = 16000\n"},
+      {"pawn_value", &settings::pawn_value, "1", 1, "\n[vordane] pawn value   = 1\n"},
+      {"pawn_value", &settings::pawn_value, "0", 0, nullptr},
+      {"pawn_value", &settings::pawn_value, "-1", 0, "\n[vordane] pawn value   = 0\n"},
+      {"bishop_value", &settings::bishop_value, "-2147483648", 0, "\n[vordane] bishop value = 0\n"},
+      {"king_value", &settings::king_value, "15999", 15999, "\n[vordane] king value   = 15999\n"},
+      {"queen_value_endgame", &settings::queen_value_endgame, "99999", 16000, "\n[vordane] end queen val  = 16000\n"},
+      {"castling_incentive", &settings::castling_incentive, "2147483647", 16000, "\n[vordane] castle bonus = 16000\n"},
+      {"castling_incentive", &settings::castling_incentive, "-2147483648", -16000, "\n[vordane] castle bonus = -16000\n"},
+      {"castling_incentive", &settings::castling_incentive, "-16000", -16000, "\n[vordane] castle bonus = -16000\n"},
+      {"castling_incentive", &settings::castling_incentive, "-7", -7, "\n[vordane] castle bonus = -7\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    settings::RestoreBuiltInSettings();
+    io::StartCapture();
+    settings::applySetting(c.key, c.value);
+    EXPECT_EQ(io::StopCapture(), c.report == nullptr ? "" : c.report);
+    EXPECT_EQ(*c.target, c.inForce);
+  }
+  // The twelve piece values share the range.
+  for (const char* key : {"pawn_value", "knight_value", "bishop_value", "rook_value", "queen_value", "king_value",
+                          "pawn_value_endgame", "knight_value_endgame", "bishop_value_endgame",
+                          "rook_value_endgame", "queen_value_endgame", "king_value_endgame"}) {
+    io::StartCapture();
+    settings::applySetting(key, "2147483647");
+    const std::string report = io::StopCapture();
+    EXPECT_NE(report.find("= 16000\n"), std::string::npos) << key << ": " << report;
+  }
+  settings::RestoreBuiltInSettings();
+}
+
+// The resign score is held where ten times it is exact and can be negated;
+// the report and the threshold agree.
+TEST(SettingsRangeTest, ResignScoreTimesTenIsExact) {
+  const struct {
+    const char* value;
+    int32_t threshold;
+    const char* report;
+  } cases[] = {
+      {"2147483647", 2147483640, "\n[vordane] resign score = -214748364\n"},
+      {"-2147483648", -2147483640, "\n[vordane] resign score = --214748364\n"},
+      {"214748364", 2147483640, "\n[vordane] resign score = -214748364\n"},
+      {"50", 500, "\n[vordane] resign score = -50\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    settings::RestoreBuiltInSettings();
+    io::StartCapture();
+    settings::applySetting("use_resign", "1");
+    io::StopCapture();
+    io::StartCapture();
+    settings::applySetting("resign_score", c.value);
+    EXPECT_EQ(io::StopCapture(), c.report);
+    EXPECT_EQ(settings::resignThreshold, c.threshold);
+  }
+  settings::RestoreBuiltInSettings();
+}
