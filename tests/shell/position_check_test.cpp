@@ -12,6 +12,7 @@
 #include "shell/engine_turn.h"
 #include "shell/io.h"
 #include "shell/position_check.h"
+#include "shell/setboard.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"
@@ -167,6 +168,24 @@ TEST_F(PositionCheckTest, ALegalSetUpOrANewGameLiftsTheRefusal) {
 
   ASSERT_EQ(Run(Edit("Ke4\nQa1\n", "Ke5\nRa8\n")), Refusal);
   Run("new\nforce\ne2e4\n");
+  EXPECT_FALSE(shell::PositionRefused());
+  EXPECT_EQ(board::ply, 1) << "the move was played";
+}
+
+// setboard with a legal position lifts the refusal as a legal edit does; an
+// analysis of a refused position answers with the refusal and searches
+// nothing, also after the lines that follow it in analysis mode.
+TEST_F(PositionCheckTest, SetboardLiftsTheRefusalAndAnalysisIsRefused) {
+  ASSERT_EQ(Run(Edit("Ke4\nQa1\n", "Ke5\nRa8\n")), Refusal);
+  shell::gameInitialised = true;
+  // A search starts by setting the counter to 0, then generates.
+  board::generationCalls = 12345;
+  EXPECT_EQ(Run("analyze\nping 1\nexit\n"), Refusal + "pong 1\n");
+  EXPECT_EQ(board::generationCalls, 12345u) << "a refused position was searched";
+  EXPECT_TRUE(shell::PositionRefused());
+
+  shell::setboardEnabled = true;
+  EXPECT_EQ(Run("setboard 4k3/8/8/8/8/8/8/4K3 b - - 0 1\nforce\ne8d8\n"), "");
   EXPECT_FALSE(shell::PositionRefused());
   EXPECT_EQ(board::ply, 1) << "the move was played";
 }
