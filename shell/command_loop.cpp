@@ -51,6 +51,13 @@ const char* const CommandCharacters = "ijklmopstuvwxyz90";
 // the interface expects without sending analyze again.
 bool analysisPending = false;
 
+// Set by white and black, which interfaces send only to choose the colours
+// for the go (or the opponent's move) that follows them, often with the
+// clock commands in between: until then the engine does not start to play,
+// even when the colour just chosen is the side to move. go, new, force and
+// an accepted opponent move end the wait.
+bool coloursPending = false;
+
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -258,11 +265,13 @@ bool RunCommand() {
   }
   if (std::strcmp(word, "white") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::White : board::Black;
+    coloursPending = true;
     return true;
   }
   if (std::strcmp(word, "black") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::Black : board::White;
     if (moveCounter < 2147483647) ++moveCounter;
+    coloursPending = true;
     return true;
   }
   if (std::strcmp(word, "force") == 0) {
@@ -396,7 +405,7 @@ int MemoryBits(int megabytes, int current) {
 void runCommandLoop() {
   search::hearInput = true;
   for (;;) {
-    if (engineColor == board::sideToMove && !forceMode) {
+    if (engineColor == board::sideToMove && !forceMode && !coloursPending) {
       if (engineTurn()) return;
       continue;
     }
@@ -408,12 +417,17 @@ void runCommandLoop() {
     if (analyzeMode && !(hasWord && std::strcmp(word, ".") == 0)) analysisPending = true;
     if (!hasWord) continue;
     if (!xboardMode) io::Print("\n> ");
+    if (std::strcmp(word, "go") == 0 || std::strcmp(word, "new") == 0 || std::strcmp(word, "force") == 0) {
+      coloursPending = false;
+    }
     if (RunCommand()) continue;
     // The interface's status request in analysis: the engine gives no status
     // line, and "." is no move.
     if (analyzeMode && std::strcmp(word, ".") == 0) continue;
     if (std::strpbrk(line, CommandCharacters) == nullptr) {
+      const uint8_t mover = board::sideToMove;
       parseOpponentMove(word);
+      if (board::sideToMove != mover) coloursPending = false;
     } else if (moveCounter != 0) {
       io::Printf("Error (unknown command): %s\n", word);
     }
