@@ -287,10 +287,8 @@ const char* const kXboardStart =
 // colours with black and white around the clock commands, without force when
 // the engine was not in force mode, and only go starts the engine. The engine
 // plays one move for its side and then waits for the opponent's, which it
-// answers. The streams from the start position and after a loaded game are
-// xboard's own; the last two are the same colour commands sent during a
-// game the engine was playing (Machine White chosen while the engine plays
-// Black, and the other way round).
+// answers. Each stream is xboard's own: from the start position, after a
+// loaded game, and picked from the menu during a game against the engine.
 TEST(ClientStreams, MachineWhiteAndMachineBlack) {
   const struct {
     const char* name;
@@ -301,15 +299,18 @@ TEST(ClientStreams, MachineWhiteAndMachineBlack) {
   } cases[] = {
       {"Machine White from the start position", "ping 5\n",
        "name root\nblack\ntime 1000\notim 1000\nwhite\ngo\n", true, "h7h6"},
+      {"Machine Black from the start position, the user's 1. e4", "ping 5\n",
+       "name root\ntime 1000\notim 1000\ne2e4\n", false, "h2h3"},
       {"Machine White after 1. e4 e5 2. Nf3 Nc6", "ping 2\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nping 5\n",
        "name root\nblack\ntime 1000\notim 1000\nwhite\ngo\n", true, "h7h6"},
       {"Machine Black after 1. e4 e5 2. Nf3", "ping 2\nforce\ne2e4\ne7e5\ng1f3\nping 5\n",
        "name root\nwhite\ntime 1000\notim 1000\nblack\ngo\n", false, "h2h3"},
-      {"Machine White chosen while the engine plays Black", "sd 2\ne2e4\nping 5\n",
-       "black\ntime 1000\notim 1000\nwhite\ngo\n", true, ""},
-      {"Machine Black chosen while the engine plays White",
-       "sd 2\nblack\ntime 1000\notim 1000\nwhite\ngo\nh7h6\nping 5\n",
-       "white\ntime 1000\notim 1000\nblack\ngo\n", false, ""},
+      {"Machine White picked after 1. e4 and the engine's answer",
+       "sd 2\nname root\ntime 1000\notim 1000\ne2e4\nping 5\n",
+       "name root\nblack\ntime 839\notim 953\nwhite\ngo\n", true, ""},
+      {"Machine Black picked after the engine's 1. and 2. move",
+       "sd 2\nname root\nblack\ntime 1000\notim 1000\nwhite\ngo\ntime 979\notim 745\nh7h6\nping 5\n",
+       "name root\nwhite\ntime 559\notim 957\nblack\ngo\n", false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
