@@ -54,9 +54,22 @@ bool analysisPending = false;
 // Set by white and black, which interfaces send only to choose the colours
 // for the go (or the opponent's move) that follows them, often with the
 // clock commands in between: until then the engine does not start to play,
-// even when the colour just chosen is the side to move. go, new, force and
-// an accepted opponent move end the wait.
+// even when the colour just chosen is the side to move. go, new and force
+// end the wait, and so does a move played on the game's path (or taken
+// back) after the ply the colours were chosen at.
 bool coloursPending = false;
+uint16_t coloursChosenAt = 0;
+
+void ChooseColours() {
+  coloursPending = true;
+  coloursChosenAt = board::ply;
+}
+
+// Whether the engine still waits for go after white or black.
+bool WaitingForGo() {
+  if (coloursPending && board::ply != coloursChosenAt) coloursPending = false;
+  return coloursPending;
+}
 
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -265,13 +278,13 @@ bool RunCommand() {
   }
   if (std::strcmp(word, "white") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::White : board::Black;
-    coloursPending = true;
+    ChooseColours();
     return true;
   }
   if (std::strcmp(word, "black") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::Black : board::White;
     if (moveCounter < 2147483647) ++moveCounter;
-    coloursPending = true;
+    ChooseColours();
     return true;
   }
   if (std::strcmp(word, "force") == 0) {
@@ -405,7 +418,7 @@ int MemoryBits(int megabytes, int current) {
 void runCommandLoop() {
   search::hearInput = true;
   for (;;) {
-    if (engineColor == board::sideToMove && !forceMode && !coloursPending) {
+    if (engineColor == board::sideToMove && !forceMode && !WaitingForGo()) {
       if (engineTurn()) return;
       continue;
     }
@@ -425,9 +438,7 @@ void runCommandLoop() {
     // line, and "." is no move.
     if (analyzeMode && std::strcmp(word, ".") == 0) continue;
     if (std::strpbrk(line, CommandCharacters) == nullptr) {
-      const uint8_t mover = board::sideToMove;
       parseOpponentMove(word);
-      if (board::sideToMove != mover) coloursPending = false;
     } else if (moveCounter != 0) {
       io::Printf("Error (unknown command): %s\n", word);
     }

@@ -289,6 +289,8 @@ const char* const kXboardStart =
 // plays one move for its side and then waits for the opponent's, which it
 // answers. Each stream is xboard's own: from the start position, after a
 // loaded game, and picked from the menu during a game against the engine.
+// The last row is the commands' older use, where the opponent's move, not go,
+// ends the wait.
 TEST(ClientStreams, MachineWhiteAndMachineBlack) {
   const struct {
     const char* name;
@@ -311,6 +313,7 @@ TEST(ClientStreams, MachineWhiteAndMachineBlack) {
       {"Machine Black picked after the engine's 1. and 2. move",
        "sd 2\nname root\nblack\ntime 1000\notim 1000\nwhite\ngo\ntime 979\notim 745\nh7h6\nping 5\n",
        "name root\nwhite\ntime 559\notim 957\nblack\ngo\n", false, ""},
+      {"white, then White's move", "ping 5\n", "white\ntime 1000\ne2e4\n", false, "h2h3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
