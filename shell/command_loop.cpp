@@ -52,6 +52,26 @@ const char* const CommandCharacters = "ijklmopstuvwxyz90";
 // the interface expects without sending analyze again.
 bool analysisPending = false;
 
+// Set by white and black, which interfaces send only to choose the colours
+// for the go (or the opponent's move) that follows them, often with the
+// clock commands in between: until then the engine does not start to play,
+// even when the colour just chosen is the side to move. go, new and force
+// end the wait, and so does a move played on the game's path (or taken
+// back) after the ply the colours were chosen at.
+bool coloursPending = false;
+uint16_t coloursChosenAt = 0;
+
+void ChooseColours() {
+  coloursPending = true;
+  coloursChosenAt = board::ply;
+}
+
+// Whether the engine still waits for go after white or black.
+bool WaitingForGo() {
+  if (coloursPending && board::ply != coloursChosenAt) coloursPending = false;
+  return coloursPending;
+}
+
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -262,11 +282,13 @@ bool RunCommand() {
   }
   if (std::strcmp(word, "white") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::White : board::Black;
+    ChooseColours();
     return true;
   }
   if (std::strcmp(word, "black") == 0) {
     engineColor = (settings::use_bookthinker || positionEdited) ? board::Black : board::White;
     if (moveCounter < 2147483647) ++moveCounter;
+    ChooseColours();
     return true;
   }
   if (std::strcmp(word, "force") == 0) {
@@ -401,7 +423,7 @@ int MemoryBits(int megabytes, int current) {
 void runCommandLoop() {
   search::hearInput = true;
   for (;;) {
-    if (engineColor == board::sideToMove && !forceMode) {
+    if (engineColor == board::sideToMove && !forceMode && !WaitingForGo()) {
       if (engineTurn()) return;
       continue;
     }
@@ -413,6 +435,9 @@ void runCommandLoop() {
     if (analyzeMode && !(hasWord && std::strcmp(word, ".") == 0)) analysisPending = true;
     if (!hasWord) continue;
     if (!xboardMode) io::Print("\n> ");
+    if (std::strcmp(word, "go") == 0 || std::strcmp(word, "new") == 0 || std::strcmp(word, "force") == 0) {
+      coloursPending = false;
+    }
     if (RunCommand()) continue;
     // The interface's status request in analysis: the engine gives no status
     // line, and "." is no move.

@@ -48,3 +48,13 @@ add_test(NAME clients.python_chess
                  $<TARGET_FILE:vordane> ${VORDANE_SHARED_TOOLS}/python-chess)
 set_tests_properties(clients.python_chess PROPERTIES
   TIMEOUT 120 SKIP_RETURN_CODE 77 PASS_REGULAR_EXPRESSION "\nPASSED")
+
+# xboard's Machine White and Machine Black: chosen by its -mode switch, from
+# the start position and after a loaded game, and from the menu (typed keys)
+# during a game against the engine; the engine makes the moves of its side
+# only, and only after go or the opponent's move.
+add_test(NAME clients.xboard_machine_modes
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/clients/xboard_modes.py
+                 $<TARGET_FILE:vordane>)
+set_tests_properties(clients.xboard_machine_modes PROPERTIES
+  TIMEOUT 120 SKIP_RETURN_CODE 77 PASS_REGULAR_EXPRESSION "\nPASSED")

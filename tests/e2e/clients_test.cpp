@@ -1,7 +1,7 @@
 // The command streams the real interfaces send, through the real engine:
 // the set-up idioms of xboard and cutechess-cli with Black to move, 1. a3,
 // analysis that follows the interface, move-now and quit during a search,
-// and setboard.
+// setboard, and xboard's Machine White and Machine Black.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -266,6 +266,79 @@ TEST(ClientStreams, SetboardWithTheSwitch) {
            (FirstMoveFrom(line) != "e1" && FirstMoveFrom(line) != "e2"));
   engine.Send("exit\nquit");
   EXPECT_EQ(engine.ExitStatus(), 0);
+}
+
+// How often `what` occurs in `text`.
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// xboard's start of an engine process, as it sends it.
+const char* const kXboardStart =
+    "xboard\nprotover 2\naccepted done\naccepted colors\naccepted myname\naccepted time\n"
+    "accepted pause\naccepted sigint\naccepted sigterm\naccepted reuse\naccepted draw\n"
+    "rejected random\naccepted variants\naccepted setboard\naccepted ping\naccepted ics\n"
+    "accepted memory\naccepted name\naccepted analyze\naccepted done\nmemory 68\nnew\nics -\n"
+    "level 40 0:10 0\npost\nhard\nping 1\n";
+
+// xboard's Machine White and Machine Black: with colors=1 it names the
+// colours with black and white around the clock commands, without force when
+// the engine was not in force mode, and only go starts the engine. The engine
+// plays one move for its side and then waits for the opponent's, which it
+// answers. Each stream is xboard's own: from the start position, after a
+// loaded game, and picked from the menu during a game against the engine.
+// The last row is the commands' older use, where the opponent's move, not go,
+// ends the wait.
+TEST(ClientStreams, MachineWhiteAndMachineBlack) {
+  const struct {
+    const char* name;
+    std::string before;  // up to "ping 5": the position the colours are chosen in
+    std::string colours;
+    bool engineWhite;
+    std::string reply;   // a legal answer to any move of the engine's, "" for none
+  } cases[] = {
+      {"Machine White from the start position", "ping 5\n",
+       "name root\nblack\ntime 1000\notim 1000\nwhite\ngo\n", true, "h7h6"},
+      {"Machine Black from the start position, the user's 1. e4", "ping 5\n",
+       "name root\ntime 1000\notim 1000\ne2e4\n", false, "h2h3"},
+      {"Machine White after 1. e4 e5 2. Nf3 Nc6", "ping 2\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nping 5\n",
+       "name root\nblack\ntime 1000\notim 1000\nwhite\ngo\n", true, "h7h6"},
+      {"Machine Black after 1. e4 e5 2. Nf3", "ping 2\nforce\ne2e4\ne7e5\ng1f3\nping 5\n",
+       "name root\nwhite\ntime 1000\notim 1000\nblack\ngo\n", false, "h2h3"},
+      {"Machine White picked after 1. e4 and the engine's answer",
+       "sd 2\nname root\ntime 1000\notim 1000\ne2e4\nping 5\n",
+       "name root\nblack\ntime 839\notim 953\nwhite\ngo\n", true, ""},
+      {"Machine Black picked after the engine's 1. and 2. move",
+       "sd 2\nname root\nblack\ntime 1000\notim 1000\nwhite\ngo\ntime 979\notim 745\nh7h6\nping 5\n",
+       "name root\nwhite\ntime 559\notim 957\nblack\ngo\n", false, ""},
+      {"white, then White's move", "ping 5\n", "white\ntime 1000\ne2e4\n", false, "h2h3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::EngineProcess engine;
+    engine.SendRaw(std::string(kXboardStart) + c.before);
+    ASSERT_TRUE(engine.ReadUntil("pong 5\n")) << engine.Output();
+    engine.SendRaw(c.colours);
+    std::string first;
+    ASSERT_TRUE(engine.ReadUntil("best move score", &first)) << engine.Output();
+    EXPECT_EQ(Count(first, "\nmove "), 1) << first;
+    const std::string from = MovedFrom(first);
+    EXPECT_TRUE(c.engineWhite ? FromWhitesSide(from) : FromBlacksSide(from)) << first;
+    // Nothing more until the opponent has moved.
+    engine.Send("ping 7");
+    std::string waiting;
+    ASSERT_TRUE(engine.ReadUntil("pong 7\n", &waiting)) << engine.Output();
+    EXPECT_EQ(waiting.find("\nmove "), std::string::npos) << "the engine waits: " << waiting;
+    if (!c.reply.empty()) {
+      engine.Send(c.reply + "\nping 8");
+      std::string answer;
+      ASSERT_TRUE(engine.ReadUntil("pong 8\n", &answer)) << engine.Output();
+      EXPECT_EQ(Count(answer, "\nmove "), 1) << answer;
+    }
+    EXPECT_EQ(engine.Output().find("Error"), std::string::npos) << engine.Output();
+  }
 }
 
 }  // namespace
