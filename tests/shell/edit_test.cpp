@@ -12,6 +12,7 @@
 #include "shell/edit.h"
 #include "shell/io.h"
 #include "tools/fen.h"
+#include "tests/support/output_text.h"
 
 namespace {
 
@@ -128,17 +129,7 @@ class EditTest : public ::testing::Test {
 
   // The output of an edit without the empty lines the positional recount
   // prints.
-  static std::string Messages(const std::string& out) {
-    std::string kept;
-    size_t start = 0;
-    while (start < out.size()) {
-      size_t end = out.find('\n', start);
-      if (end == std::string::npos) end = out.size();
-      if (end > start) kept += out.substr(start, end - start) + "\n";
-      start = end + 1;
-    }
-    return kept;
-  }
+  static std::string Messages(const std::string& out) { return testsupport::WithoutEmptyLines(out); }
 
   static int Pieces() { return board::pieceCount[White] + board::pieceCount[Black]; }
 };

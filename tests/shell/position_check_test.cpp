@@ -16,6 +16,7 @@
 #include "shell/settings.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"
+#include "tests/support/output_text.h"
 
 namespace {
 
@@ -52,17 +53,7 @@ class PositionCheckTest : public ::testing::Test {
     return WithoutEmptyLines(io::StopCapture());
   }
 
-  static std::string WithoutEmptyLines(const std::string& out) {
-    std::string kept;
-    size_t start = 0;
-    while (start < out.size()) {
-      size_t end = out.find('\n', start);
-      if (end == std::string::npos) end = out.size();
-      if (end > start) kept += out.substr(start, end - start) + "\n";
-      start = end + 1;
-    }
-    return kept;
-  }
+  static std::string WithoutEmptyLines(const std::string& out) { return testsupport::WithoutEmptyLines(out); }
 };
 
 // Edit lines for the pieces, White's first, then "c" and Black's.
