@@ -48,6 +48,55 @@ bool IsAttacked(Square s, uint8_t attacker) {
   return false;
 }
 
+// One pass over the attacker's pieces: a piece whose kind could not reach
+// any target from where it stands is passed over with one table look-up
+// (most are); a pawn, knight or king adds the targets of its steps, a slider
+// each of its rays towards the targets up to and including the first
+// occupied square.
+uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied) {
+  uint64_t attacked = 0;
+  const PieceEntry* const list = pieceList[attacker];
+  const int count = pieceCount[attacker] < 16 ? pieceCount[attacker] : 16;
+  for (int i = 0; i < count; ++i) {
+    const Square s = list[i].square;
+    const uint8_t taker = occupancyTables.captureClass[list[i].code];
+    const int bit = occupancyTables.indexOf[s];
+    // A pawn on the rank it promotes from reaches every square in this
+    // table (its pushes are captures there); its steps below decide.
+    const uint64_t reach = occupancyTables.captureReach[taker][bit] & targets;
+    if (reach == 0) continue;
+    switch (taker) {
+      case BlackPawnTaker:
+        attacked |= (BitOf(static_cast<Square>(s + pawnCaptureSteps[Black][0])) |
+                     BitOf(static_cast<Square>(s + pawnCaptureSteps[Black][1]))) &
+                    targets;
+        break;
+      case WhitePawnTaker:
+        attacked |= (BitOf(static_cast<Square>(s + pawnCaptureSteps[White][0])) |
+                     BitOf(static_cast<Square>(s + pawnCaptureSteps[White][1]))) &
+                    targets;
+        break;
+      case KnightTaker:
+      case KingTaker:
+        attacked |= reach;
+        break;
+      default: {
+        const int first = taker == RookTaker ? 4 : 0;
+        const int last = taker == BishopTaker ? 4 : 8;
+        for (int d = first; d < last; ++d) {
+          uint64_t ray = occupancyTables.ray[bit][d];
+          if ((ray & targets) == 0) continue;
+          const uint64_t blockers = ray & occupied;
+          if (blockers != 0) ray ^= occupancyTables.ray[__builtin_ctzll(NearestOnRay(blockers, d))][d];
+          attacked |= ray & targets;
+        }
+        break;
+      }
+    }
+  }
+  return attacked;
+}
+
 // Fills checkCount, checkers and pinDirection for the side to move. Instead
 // of walking the eight rays out from the king, it starts from the enemy
 // pieces whose kind reaches the king's square from where they stand (most
@@ -272,25 +321,44 @@ bool CanBlockCheck(const CheckRecord& checker) {
   return false;
 }
 
+namespace {
+
+// All that castling to that side needs but the attack tests: the right, the
+// king on its e-square, the own rook on the corner and the empty squares
+// between.
+bool CastlingPieces(bool kingSide) {
+  const uint8_t c = sideToMove;
+  const Square e = c == White ? 37 : 149;
+  const uint8_t right = kingSide ? (c == White ? WhiteKingSideRight : BlackKingSideRight)
+                                 : (c == White ? WhiteQueenSideRight : BlackQueenSideRight);
+  if ((castlingRights[ply] & right) == 0 || kingSquare[c] != e) return false;
+  const PieceCode ownRook = static_cast<PieceCode>(Rook | c);
+  if (kingSide) return cells[e + 3] == ownRook && cells[e + 1] == Empty && cells[e + 2] == Empty;
+  return cells[e - 4] == ownRook && cells[e - 1] == Empty && cells[e - 2] == Empty && cells[e - 3] == Empty;
+}
+
+}  // namespace
+
 // True when castling to the given side may be played now: the right is held,
 // the king stands on its e-square and the side's own rook on the corner (an
 // edited position may hold rights without them), the squares between are
 // empty and the squares the king crosses and reaches are not attacked. The
 // caller has made sure the king is not in check.
 bool CastlingAllowed(bool kingSide) {
-  const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
-  const Square e = c == White ? 37 : 149;
-  const uint8_t right = kingSide ? (c == White ? WhiteKingSideRight : BlackKingSideRight)
-                                 : (c == White ? WhiteQueenSideRight : BlackQueenSideRight);
-  if ((castlingRights[ply] & right) == 0 || kingSquare[c] != e) return false;
-  const PieceCode ownRook = static_cast<PieceCode>(Rook | c);
-  if (kingSide) {
-    return cells[e + 3] == ownRook && cells[e + 1] == Empty && cells[e + 2] == Empty && !IsAttacked(e + 1, o) &&
-           !IsAttacked(e + 2, o);
-  }
-  return cells[e - 4] == ownRook && cells[e - 1] == Empty && cells[e - 2] == Empty && cells[e - 3] == Empty &&
-         !IsAttacked(e - 1, o) && !IsAttacked(e - 2, o);
+  if (!CastlingPieces(kingSide)) return false;
+  const uint64_t path = CastlingPath(kingSide);
+  return AttackedAmong(path, static_cast<uint8_t>(1 - sideToMove), OccupiedSquares()) == 0;
+}
+
+bool CastlingAllowed(bool kingSide, uint64_t attacked) {
+  return CastlingPieces(kingSide) && (attacked & CastlingPath(kingSide)) == 0;
+}
+
+// The f- and g-squares, or the d- and c-squares, of the side to move's first
+// rank.
+uint64_t CastlingPath(bool kingSide) {
+  const Square e = sideToMove == White ? 37 : 149;
+  return kingSide ? BitOf(e + 1) | BitOf(e + 2) : BitOf(e - 1) | BitOf(e - 2);
 }
 
 // True when the side to move's king on k has a legal step or castling move.

@@ -22,6 +22,14 @@ extern CheckRecord checkers[2];
 extern int16_t pinDirection[SquareTableSize];
 
 bool IsAttacked(Square s, uint8_t attacker);
+
+// The squares of `targets` (occupancy bits, board/occupancy.h) that pieces
+// of colour `attacker` attack when the squares of `occupied` hold the pieces
+// that block lines: one pass over the attacker's pieces answers for every
+// target at once. With `occupied` the board as it stands, a target's bit is
+// set exactly when IsAttacked says so; with a king taken off, the squares
+// behind it on a line count too.
+uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied);
 void ComputeCheckInfo();
 
 // Walks a ray list until a 0 entry or `limit` entries; true with the square
@@ -57,5 +65,15 @@ bool KingHasMove(Square k);
 // (the b-square only needs to be empty). The caller has made sure the king
 // is not in check. Shared by generation and KingHasMove so that both agree.
 bool CastlingAllowed(bool kingSide);
+
+// The same with the attacks on the squares the king crosses and reaches
+// already known: `attacked` holds them as AttackedAmong gives them for at
+// least CastlingPath(kingSide), with the king on its square or taken off
+// (out of check no line runs through the king's square to those squares).
+bool CastlingAllowed(bool kingSide, uint64_t attacked);
+
+// The two squares the side to move's king crosses and reaches when it
+// castles to that side, as occupancy bits.
+uint64_t CastlingPath(bool kingSide);
 
 }  // namespace board

@@ -4,6 +4,7 @@
 
 #include "board/generation_parts.h"
 #include "board/move_tables.h"
+#include "board/occupancy.h"
 #include "board/piece_tests.h"
 #include "shell/io.h"
 
@@ -69,45 +70,65 @@ __attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const Pawn
 }
 
 // Legal king steps from k, orthogonal directions first, then castling. The
-// king stays on its square during the attack tests: a step away from a
-// checking slider along its line is attacked through the king's square and
-// a step towards it onto an empty square lies on the line, so both are
-// excluded by direction.
+// squares the king may go to as far as its own pieces and the checking lines
+// tell, and the squares castling crosses, are tested for attacks together in
+// one pass over the enemy pieces, with the king taken off the board: a step
+// away from a checking slider along its line is then attacked through the
+// king's square (and is excluded by direction anyway).
 __attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const int16_t e0 = checkers[0].step;
   const int16_t e1 = checkers[1].step;
   if (!IsPlayingSquare(k)) return;
+  // Castling needs a right of the side to move, which most positions of a
+  // search no longer hold, and empty squares between king and rook;
+  // CastlingAllowed tests both again with the rest.
+  const uint8_t rights = c == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
+  const bool mayCastle = checkCount == 0 && (castlingRights[ply] & rights) != 0;
+  const bool kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
+  const bool queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
   // The eight neighbours, orthogonal first; one off the board holds the
   // border code, which is neither empty nor an enemy. A king out of check
   // hemmed in by its own pieces and the edge, as in most opening positions,
   // is seen so with one branch-free test of all eight.
-  if (checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o))) {
+  const bool mayStep = checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o));
+  uint64_t targets = 0;
+  if (mayStep) {
     for (int16_t step : kingStepOrder) {
       const Square t = static_cast<Square>(k + step);
       const PieceCode here = cells[t];
       if (here == Empty) {
         if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-        if (!IsAttacked(t, o)) out.Add(k, t, 0, 0, 0);
-      } else if (IsOccupiedBy(here, o)) {
-        if (-step == e0 || -step == e1) continue;
-        if (!IsAttacked(t, o)) out.Add(k, t, here, 0, Capture);
+      } else if (!IsOccupiedBy(here, o) || -step == e0 || -step == e1) {
+        continue;
       }
+      targets |= BitOf(t);
     }
   }
-  // Castling needs a right of the side to move, which most positions of a
-  // search no longer hold, and empty squares between king and rook;
-  // CastlingAllowed tests both again with the rest.
-  const uint8_t rights = c == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
-  if (checkCount == 0 && (castlingRights[ply] & rights) != 0) {
-    if (cells[k + 1] == Empty && cells[k + 2] == Empty && CastlingAllowed(true)) {
-      out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
-    }
-    if (cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty && CastlingAllowed(false)) {
-      out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+  if (kingSide) targets |= CastlingPath(true);
+  if (queenSide) targets |= CastlingPath(false);
+  if (targets == 0) return;
+  // A single square is tested alone, with the king left standing (the
+  // exclusions by direction cover the lines through it): the pass over all
+  // enemy pieces pays from two squares on.
+  uint64_t safe;
+  if ((targets & (targets - 1)) == 0) {
+    safe = IsAttacked(occupancyTables.squareOf[__builtin_ctzll(targets)], o) ? 0 : targets;
+  } else {
+    safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~BitOf(k));
+  }
+  if (mayStep) {
+    for (int16_t step : kingStepOrder) {
+      const Square t = static_cast<Square>(k + step);
+      if ((safe & BitOf(t)) == 0) continue;
+      const PieceCode here = cells[t];
+      out.Add(k, t, here, 0, here == Empty ? 0 : Capture);
     }
   }
+  const uint64_t attacked = targets & ~safe;
+  if (kingSide && CastlingAllowed(true, attacked)) out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
+  if (queenSide && CastlingAllowed(false, attacked)) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
 }
 
 // Every move of the pieces of the side to move when it is not in check, in

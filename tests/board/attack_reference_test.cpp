@@ -12,6 +12,7 @@
 
 #include "board/line_table.h"
 #include "board/move_tables.h"
+#include "board/occupancy.h"
 #include "board/reach_scan.h"
 #include "board_fixture.h"
 
@@ -189,12 +190,18 @@ struct Tally {
 // so that the position is named once.
 void CompareHere(Tally& tally, const std::string& where) {
   ++tally.positions;
+  // Every square's attacks from one pass, as the king-move generator asks
+  // for its squares.
+  const uint64_t attackedBy[2] = {AttackedAmong(~uint64_t{0}, Black, OccupiedSquares()),
+                                  AttackedAmong(~uint64_t{0}, White, OccupiedSquares())};
   for (int s = 0; s < BoardCells; ++s) {
     if (!IsPlayingSquare(s)) continue;
     for (int a = 0; a < 2; ++a) {
       const Square square = static_cast<Square>(s);
       const uint8_t attacker = static_cast<uint8_t>(a);
       ASSERT_EQ(IsAttacked(square, attacker), ReferenceAttacked(s, a)) << where << ": square " << s << " attacker " << a;
+      ASSERT_EQ((attackedBy[a] & BitOf(square)) != 0, ReferenceAttacked(s, a))
+          << where << ": square " << s << " attacker " << a << " (one pass)";
       // The engine's piece mask (in whichever form the build uses) against
       // the table's definition.
       ASSERT_EQ(PiecesReaching(attacker, square), PiecesReachingByTable(attacker, square))
