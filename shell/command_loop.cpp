@@ -133,7 +133,8 @@ const char* Arguments() {
   return p;
 }
 
-void PrintFeatures() {
+// protover: the feature list. The version number is not read.
+void PrintFeatures(const char*) {
   io::Print("feature colors=1\n");
   io::Printf("feature myname=\"Vordane %s by the Vordane developers\"\n", VersionText);
   io::Print("feature time=1\n");
@@ -153,9 +154,9 @@ void PrintFeatures() {
   io::Print("feature done=1\n");
 }
 
-// The opponent offers a draw: it is taken when the engine has an offer open
-// or its last score was three pawns' worth (300) or more behind.
-void AnswerDrawOffer() {
+// draw: the opponent offers a draw. It is taken when the engine has an offer
+// open or its last score was three pawns' worth (300) or more behind.
+void AnswerDrawOffer(const char*) {
   if (drawOffered || lastScore <= -300) {
     io::Print("\noffer draw\n");
     if (icsMode) io::Print("tellics say offer draw\n");
@@ -188,191 +189,263 @@ void Analyse() {
   search::SearchBestMove(96, best, lastScore);
 }
 
+// The commands. Each gets the text after the command word (its arguments,
+// blanks before them included) and carries the command out; the loop then
+// goes back to the engine's turn or the next line.
+
+// The end comes at once, through the print layer's door, with no counters.
+void Quit(const char*) {
+  io::Print("\nvordane terminating!\n");
+  if (icsMode) io::Print("tellics say vordane terminating!\n");
+  io::EndProcess(0);
+}
+
+void LeaveAnalysis(const char*) {
+  analyzeMode = false;
+  // The line that brought exit asked for another analysis; none follows.
+  analysisPending = false;
+}
+
+void Go(const char*) {
+  // A refused set-up is answered instead: the engine does not play in it.
+  if (RefuseWhileIllegal()) return;
+  // Before the first new the board is empty; go sets up a game first.
+  if (!gameInitialised) {
+    initialise();
+    gameInitialised = true;
+  }
+  engineColor = board::sideToMove;
+  forceMode = false;
+  ApplyGoTimeBonus();
+}
+
+void NewGame(const char*) {
+  gameInitialised = true;
+  initialise();
+  // Analysis goes on with the new game's position; the engine does not
+  // start to play in it.
+  forceMode = analyzeMode;
+  engineColor = board::Black;
+  moveCounter = 0;
+  if (icsMode) io::Print("tellics say Thanks for playing me!\n");
+}
+
+// The depth limit is the number's low 8 bits taken as signed, and the move
+// time is lifted so the depth alone ends the search. Without a number the
+// depth limit and the move time stay as they are and the reply names the
+// depth that is kept.
+void SetDepth(const char* args) {
+  int32_t number = 0;
+  if (ReadNumber(&args, &number)) {
+    moveTime = 33554432;
+    searchDepth = static_cast<int8_t>(static_cast<uint8_t>(number & 0xFF));
+  } else {
+    number = searchDepth;
+  }
+  io::Printf("\ndepth set to %d\n", number);
+}
+
+// Only the normal game is played; a missing name is no variant either.
+void Variant(const char* args) {
+  char name[LineSize];
+  if (CopyWord(args, name, LineSize) == nullptr || std::strcmp(name, "normal") != 0) {
+    io::Print("unknown variant\n");
+  }
+}
+
+// A hash size given on the command line wins over the interface's memory
+// command. The table takes the new width at the next initialise.
+void Memory(const char* args) {
+  int32_t number = 0;
+  if (acceptMemoryCommand && ReadNumber(&args, &number)) {
+    requestedTtBits = MemoryBits(number, requestedTtBits);
+  }
+}
+
+// "ics -" means there is no server. The line is shorter than five
+// characters only when nothing follows the word.
+void Ics(const char*) { icsMode = !(std::strlen(line) > 4 && line[4] == '-'); }
+
+// What was told is kibitzed back from the line's sixth character on, with
+// its line end, and answered with a draw offer.
+void Told(const char*) {
+  const char* rest = std::strlen(line) > 5 ? line + 5 : "";
+  io::Printf("tellics kibitz %s\n", rest);
+  io::Print("tellics draw\n");
+}
+
+// Commands the interface sends that need nothing from the engine; as
+// commands they are not answered as unknown.
+void Ignore(const char*) {}
+
+void Edit(const char*) { editPosition(); }
+
+void SetBoard(const char* args) { setBoardFromFen(args); }
+
+// white and black name the opponent's colour and the engine takes the other
+// one, unless the book thinker's setting is on or the position was edited:
+// then the engine takes the colour named.
+void PlayWhite(const char*) {
+  engineColor = (settings::use_bookthinker || positionEdited) ? board::White : board::Black;
+  ChooseColours();
+}
+
+void PlayBlack(const char*) {
+  engineColor = (settings::use_bookthinker || positionEdited) ? board::Black : board::White;
+  if (moveCounter < 2147483647) ++moveCounter;
+  ChooseColours();
+}
+
+void Force(const char*) {
+  engineColor = board::Black;
+  forceMode = true;
+}
+
+// The result word is not read.
+void Result(const char*) { engineColor = board::Black; }
+
+void SetTime(const char* args) { SetTimePerMove(args); }
+
+// undo N takes back N half-moves; without a number, one.
+void Undo(const char* args) {
+  char argument[LineSize];
+  CopyWord(args, argument, LineSize);
+  takeBack(argument);
+}
+
+void Remove(const char*) { takeBack("2"); }
+
+// A ping without a number is answered with 0.
+void Ping(const char* args) {
+  int32_t number = 0;
+  if (!ReadNumber(&args, &number)) number = 0;
+  io::Printf("pong %d\n", number);
+}
+
+// Only the first word of the name is kept.
+void Name(const char* args) {
+  char name[LineSize];
+  CopyWord(args, name, LineSize);
+  io::Printf("opponent's name is %s\n", name);
+  if (icsMode) io::Printf("tellics say Vordane is playing %s\n", name);
+}
+
+// The search itself runs from the loop, before it reads the next line, so
+// that every later line can start it again in the same way. A refused
+// set-up is answered here, once.
+void StartAnalysis(const char*) {
+  analyzeMode = true;
+  moveTime = 10000000;
+  forceMode = true;
+  searchDepth = 96;
+  RefuseWhileIllegal();
+  analysisPending = true;
+}
+
+// The engine's own clock; a time without a number changes nothing.
+void Time(const char* args) {
+  int32_t number = 0;
+  if (ReadNumber(&args, &number)) ReportClock(number);
+}
+
+// A clock control ends a fixed time per move. Only the moves per control
+// are used; base time and increment are not read.
+void Level(const char* args) {
+  EndTimePerMove();
+  int32_t number = 0;
+  if (ReadNumber(&args, &number)) movesPerControl = number;
+}
+
+// Both flags take effect in the next search: no search runs while a line is
+// read.
+void MoveNow(const char*) {
+  moveNowRequested = true;
+  stopSearch = true;
+}
+
+void Post(const char*) {
+  postThinking = true;
+  io::Print("Thinking output (pv lines) is on\n");
+}
+
+void NoPost(const char*) {
+  postThinking = false;
+  io::Print("Thinking output (pv lines) is off\n");
+}
+
+// From xboard on the prompt is no longer printed.
+void Xboard(const char*) {
+  xboardMode = true;
+  io::Print("feature done=0\n");
+}
+
+bool InAnalysis() { return analyzeMode; }
+bool SetboardOn() { return setboardEnabled; }
+
+// One row of the command table: the word, compared whole and
+// case-sensitively; the condition under which the row is compared at all
+// (none: always); the command.
+struct Command {
+  const char* word;
+  bool (*applies)();
+  void (*run)(const char* args);
+};
+
+// The commands in the order of testing: the first row that applies and
+// matches the word is carried out. Outside analysis exit is no command, and
+// without the setboard switch setboard is none: both then fall through to
+// the classification of the line, as unknown words.
+const Command Commands[] = {
+    {"quit", nullptr, Quit},
+    {"exit", InAnalysis, LeaveAnalysis},
+    {"go", nullptr, Go},
+    {"new", nullptr, NewGame},
+    {"sd", nullptr, SetDepth},
+    {"protover", nullptr, PrintFeatures},
+    {"variant", nullptr, Variant},
+    {"memory", nullptr, Memory},
+    {"ics", nullptr, Ics},
+    {"told", nullptr, Told},
+    {"whispered", nullptr, Ignore},
+    {"heardkibitz", nullptr, Ignore},
+    {"heardshout", nullptr, Ignore},
+    {"heardsshout", nullptr, Ignore},
+    {"rating", nullptr, Ignore},  // its two numbers are not used
+    {"edit", nullptr, Edit},
+    {"setboard", SetboardOn, SetBoard},
+    {"white", nullptr, PlayWhite},
+    {"black", nullptr, PlayBlack},
+    {"force", nullptr, Force},
+    {"draw", nullptr, AnswerDrawOffer},
+    {"result", nullptr, Result},
+    {"st", nullptr, SetTime},
+    {"undo", nullptr, Undo},
+    {"remove", nullptr, Remove},
+    {"ping", nullptr, Ping},
+    {"name", nullptr, Name},
+    {"analyze", nullptr, StartAnalysis},
+    {"time", nullptr, Time},
+    {"level", nullptr, Level},
+    {"easy", nullptr, Ignore},
+    {"hard", nullptr, Ignore},
+    {"accepted", nullptr, Ignore},
+    {"?", nullptr, MoveNow},
+    {"computer", nullptr, Ignore},
+    {"otim", nullptr, Ignore},  // the opponent's clock is not used
+    {"post", nullptr, Post},
+    {"nopost", nullptr, NoPost},
+    {"rejected", nullptr, Ignore},
+    {"random", nullptr, Ignore},
+    {"xboard", nullptr, Xboard},
+};
+
 // Carries out the command in `word` if it is one; returns false when the
 // word is no command (in the loop's current state).
 bool RunCommand() {
-  const char* args = Arguments();
-  int32_t number = 0;
-
-  if (std::strcmp(word, "quit") == 0) {
-    io::Print("\nvordane terminating!\n");
-    if (icsMode) io::Print("tellics say vordane terminating!\n");
-    io::EndProcess(0);
-  }
-  if (analyzeMode && std::strcmp(word, "exit") == 0) {
-    analyzeMode = false;
-    analysisPending = false;
-    return true;
-  }
-  if (std::strcmp(word, "go") == 0) {
-    if (RefuseWhileIllegal()) return true;
-    if (!gameInitialised) {
-      initialise();
-      gameInitialised = true;
-    }
-    engineColor = board::sideToMove;
-    forceMode = false;
-    ApplyGoTimeBonus();
-    return true;
-  }
-  if (std::strcmp(word, "new") == 0) {
-    gameInitialised = true;
-    initialise();
-    // Analysis goes on with the new game's position; the engine does not
-    // start to play in it.
-    forceMode = analyzeMode;
-    engineColor = board::Black;
-    moveCounter = 0;
-    if (icsMode) io::Print("tellics say Thanks for playing me!\n");
-    return true;
-  }
-  if (std::strcmp(word, "sd") == 0) {
-    // Without a number the depth limit and the move time stay as they are
-    // and the reply names the depth that is kept.
-    if (ReadNumber(&args, &number)) {
-      moveTime = 33554432;
-      searchDepth = static_cast<int8_t>(static_cast<uint8_t>(number & 0xFF));
-    } else {
-      number = searchDepth;
-    }
-    io::Printf("\ndepth set to %d\n", number);
-    return true;
-  }
-  if (std::strcmp(word, "protover") == 0) {
-    PrintFeatures();
-    return true;
-  }
-  if (std::strcmp(word, "variant") == 0) {
-    char name[LineSize];
-    if (CopyWord(args, name, LineSize) == nullptr || std::strcmp(name, "normal") != 0) {
-      io::Print("unknown variant\n");
-    }
-    return true;
-  }
-  if (std::strcmp(word, "memory") == 0) {
-    if (acceptMemoryCommand && ReadNumber(&args, &number)) {
-      requestedTtBits = MemoryBits(number, requestedTtBits);
-    }
-    return true;
-  }
-  if (std::strcmp(word, "ics") == 0) {
-    // "ics -" means there is no server. The line is shorter than five
-    // characters only when nothing follows the word.
-    icsMode = !(std::strlen(line) > 4 && line[4] == '-');
-    return true;
-  }
-  if (std::strcmp(word, "told") == 0) {
-    const char* rest = std::strlen(line) > 5 ? line + 5 : "";
-    io::Printf("tellics kibitz %s\n", rest);
-    io::Print("tellics draw\n");
-    return true;
-  }
-  if (std::strcmp(word, "whispered") == 0 || std::strcmp(word, "heardkibitz") == 0 ||
-      std::strcmp(word, "heardshout") == 0 || std::strcmp(word, "heardsshout") == 0 ||
-      std::strcmp(word, "rating") == 0) {
-    return true;
-  }
-  if (std::strcmp(word, "edit") == 0) {
-    editPosition();
-    return true;
-  }
-  if (setboardEnabled && std::strcmp(word, "setboard") == 0) {
-    setBoardFromFen(args);
-    return true;
-  }
-  if (std::strcmp(word, "white") == 0) {
-    engineColor = (settings::use_bookthinker || positionEdited) ? board::White : board::Black;
-    ChooseColours();
-    return true;
-  }
-  if (std::strcmp(word, "black") == 0) {
-    engineColor = (settings::use_bookthinker || positionEdited) ? board::Black : board::White;
-    if (moveCounter < 2147483647) ++moveCounter;
-    ChooseColours();
-    return true;
-  }
-  if (std::strcmp(word, "force") == 0) {
-    engineColor = board::Black;
-    forceMode = true;
-    return true;
-  }
-  if (std::strcmp(word, "draw") == 0) {
-    AnswerDrawOffer();
-    return true;
-  }
-  if (std::strcmp(word, "result") == 0) {
-    engineColor = board::Black;
-    return true;
-  }
-  if (std::strcmp(word, "st") == 0) {
-    SetTimePerMove(args);
-    return true;
-  }
-  if (std::strcmp(word, "undo") == 0) {
-    char argument[LineSize];
-    CopyWord(args, argument, LineSize);
-    takeBack(argument);
-    return true;
-  }
-  if (std::strcmp(word, "remove") == 0) {
-    takeBack("2");
-    return true;
-  }
-  if (std::strcmp(word, "ping") == 0) {
-    // A ping without a number is answered with 0.
-    if (!ReadNumber(&args, &number)) number = 0;
-    io::Printf("pong %d\n", number);
-    return true;
-  }
-  if (std::strcmp(word, "name") == 0) {
-    char name[LineSize];
-    CopyWord(args, name, LineSize);
-    io::Printf("opponent's name is %s\n", name);
-    if (icsMode) io::Printf("tellics say Vordane is playing %s\n", name);
-    return true;
-  }
-  if (std::strcmp(word, "analyze") == 0) {
-    analyzeMode = true;
-    moveTime = 10000000;
-    forceMode = true;
-    searchDepth = 96;
-    RefuseWhileIllegal();
-    analysisPending = true;
-    return true;
-  }
-  if (std::strcmp(word, "time") == 0) {
-    if (ReadNumber(&args, &number)) ReportClock(number);
-    return true;
-  }
-  if (std::strcmp(word, "level") == 0) {
-    EndTimePerMove();
-    if (ReadNumber(&args, &number)) movesPerControl = number;
-    return true;
-  }
-  if (std::strcmp(word, "easy") == 0 || std::strcmp(word, "hard") == 0 ||
-      std::strcmp(word, "accepted") == 0) {
-    return true;
-  }
-  if (std::strcmp(word, "?") == 0) {
-    moveNowRequested = true;
-    stopSearch = true;
-    return true;
-  }
-  if (std::strcmp(word, "computer") == 0 || std::strcmp(word, "otim") == 0) return true;
-  if (std::strcmp(word, "post") == 0) {
-    postThinking = true;
-    io::Print("Thinking output (pv lines) is on\n");
-    return true;
-  }
-  if (std::strcmp(word, "nopost") == 0) {
-    postThinking = false;
-    io::Print("Thinking output (pv lines) is off\n");
-    return true;
-  }
-  if (std::strcmp(word, "rejected") == 0 || std::strcmp(word, "random") == 0) return true;
-  if (std::strcmp(word, "xboard") == 0) {
-    xboardMode = true;
-    io::Print("feature done=0\n");
+  for (const Command& command : Commands) {
+    if (command.applies != nullptr && !command.applies()) continue;
+    if (std::strcmp(word, command.word) != 0) continue;
+    command.run(Arguments());
     return true;
   }
   return false;

@@ -333,6 +333,20 @@ TEST_F(CommandLoopTest, ClassifiesNonCommands) {
   }
 }
 
+// The commands that need nothing from the engine stay silent after the first
+// move too, when a word that is no command would be answered as unknown (or,
+// like hard, taken as a move).
+TEST_F(CommandLoopTest, IgnoredCommandsAreSilentAfterTheFirstMove) {
+  for (const char* line : {"whispered x\n", "heardkibitz y\n", "heardshout z\n", "heardsshout w\n",
+                           "rating 2100 1900\n", "easy\n", "hard\n", "accepted\n", "computer\n",
+                           "otim 100\n", "rejected\n", "random\n"}) {
+    SetUp();
+    shell::moveCounter = 3;
+    EXPECT_EQ(Run(line), "") << line;
+    EXPECT_EQ(shell::moveCounter, 3) << line;
+  }
+}
+
 TEST_F(CommandLoopTest, ExitOnlyInAnalysis) {
   shell::analyzeMode = true;
   shell::moveCounter = 1;
