@@ -388,7 +388,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
   if (settings::show_hash_stats != 0) PrintNodeStatistics();
   if (eval::transpo) {
     // A search cut off before any iteration ended has no result to keep.
-    if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), 1, score, result, totalNodes);
+    if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), eval::BoundExact, score, result, totalNodes);
     PrintTableStatistics();
   }
   if (settings::show_hash_stats != 0) PrintMoveStatistics();

@@ -126,10 +126,10 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
       counters.nodes += entry.nodes;
       counters.creditedNodes += entry.nodes;
     }
-    bool ends = entry.bound == 1;
+    bool ends = entry.bound == eval::BoundExact;
     if (!ends) {
-      if (entry.bound == 3 && entry.value > alpha) alpha = entry.value;
-      if (entry.bound == 2 && entry.value < beta) beta = entry.value;
+      if (entry.bound == eval::BoundLower && entry.value > alpha) alpha = entry.value;
+      if (entry.bound == eval::BoundUpper && entry.value < beta) beta = entry.value;
       ends = alpha >= beta;
     }
     if (ends) {
@@ -282,7 +282,8 @@ done:
   if (list != nullptr) board::ReleaseMoveList(list);
   if ((bestMove.flags & board::Capture) == 0) AddHistory(board::sideToMove, bestMove, depth);
   {
-    const uint8_t bound = best <= calledAlpha ? 2 : (best >= beta ? 3 : 1);
+    const eval::Bound bound =
+        best <= calledAlpha ? eval::BoundUpper : (best >= beta ? eval::BoundLower : eval::BoundExact);
     // An unwinding search has unfinished scores, which the table must not keep.
     if (eval::transpo && !searchAborted) eval::StoreTable(depth, bound, best, bestMove, counters.nodes - startNodes);
   }
