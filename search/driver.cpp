@@ -194,13 +194,8 @@ bool SearchRootMove(int i, int d, int16_t& score) {
     }
     return false;
   }
-  const int16_t bestSoFar = score;
-  const int16_t value = Negate(SearchNode(childDepth, Negate(bestSoFar + 1), Negate(bestSoFar), rootLines[i]->next));
-  if (value > bestSoFar) {
-    score = Negate(SearchNode(childDepth, -InfiniteScore, Negate(value), rootLines[i]->next));
-    return true;
-  }
-  return false;
+  // The move's own line from the last iteration is its refutation line.
+  return SearchLaterMove(childDepth, score, NoUpperBound, score, rootLines[i]->next);
 }
 
 }  // namespace
