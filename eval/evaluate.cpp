@@ -54,9 +54,9 @@ int16_t Evaluate(const TableInfo& info) {
       search::counters.creditedNodes += known.nodes;
     }
     switch (known.bound) {
-      case 1: v = known.value; break;
-      case 2: if (known.value < v) v = known.value; break;
-      case 3: if (known.value > v) v = known.value; break;
+      case BoundExact: v = known.value; break;
+      case BoundUpper: if (known.value < v) v = known.value; break;
+      case BoundLower: if (known.value > v) v = known.value; break;
       default: break;
     }
   }

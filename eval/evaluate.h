@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
+#include "eval/trans_table.h"
+
 namespace eval {
 
 // What the caller knows of the transposition table for this position.
 // depth -2: nobody probed yet (Evaluate probes itself); -1: probed, no usable
-// entry; 0..31: an entry of that depth with the value, bound kind (1 exact,
-// 2 upper, 3 lower) and node count that follow.
+// entry; 0..31: an entry of that depth with the value, bound kind and node
+// count that follow.
 struct TableInfo {
   int8_t depth = -2;
   int16_t value = 0;
-  uint8_t bound = 0;
+  Bound bound = BoundEmpty;
   uint32_t nodes = 0;
 };
 

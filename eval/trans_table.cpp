@@ -81,7 +81,7 @@ void ChooseKeepMethod() {
   }
 }
 
-inline uint32_t BoundOf(const Slot& slot) { return slot.word[0] & 3; }
+inline Bound BoundOf(const Slot& slot) { return static_cast<Bound>(slot.word[0] & 3); }
 inline uint32_t DepthOf(const Slot& slot) { return (slot.word[0] >> 2) & 31; }
 
 // True when the slot holds the position of signature (s0, s1): the index
@@ -262,17 +262,17 @@ bool ProbeTable(TableEntry& entry) {
   ++search::counters.ttReads;
   const Bucket& bucket = table[i];
   const Slot* slot = &bucket.level[0];
-  if (BoundOf(*slot) == 0) return false;
+  if (BoundOf(*slot) == BoundEmpty) return false;
   if (!SamePosition(*slot, s0, s1, b)) {
     if (!twoLevelTable) return false;
     ++search::counters.ttReads;
     slot = &bucket.level[1];
-    if (BoundOf(*slot) == 0 || !SamePosition(*slot, s0, s1, b)) return false;
+    if (BoundOf(*slot) == BoundEmpty || !SamePosition(*slot, s0, s1, b)) return false;
   }
 
   ++search::counters.ttHits;
   entry.depth = static_cast<int8_t>(DepthOf(*slot));
-  entry.bound = static_cast<uint8_t>(BoundOf(*slot));
+  entry.bound = BoundOf(*slot);
   entry.nodes = slot->word[3];
   const uint32_t w2 = slot->word[2];
   int value = static_cast<int>(w2 & 32767) - 16000;
@@ -301,7 +301,7 @@ bool ProbeTable(TableEntry& entry) {
 // this position" (the opposite of the probe's conversion), so that it reads
 // back correctly at any depth. Values are kept within the 15 bits of their
 // field, so no value can spill into the packed move.
-void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move, uint32_t nodes) {
+void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, uint32_t nodes) {
   if (table == nullptr) return;
   const board::HashKey& signature = board::hashSignature[board::ply];
   const uint32_t s0 = signature.word[0], s1 = signature.word[1];
@@ -316,7 +316,7 @@ void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move
   if (v > search::InfiniteScore) v = search::InfiniteScore;
   if (v < -search::InfiniteScore) v = -search::InfiniteScore;
   const uint32_t storedDepth = depth < 0 ? 0u : depth > 31 ? 31u : static_cast<uint32_t>(depth);
-  const uint32_t kind = bound & 3u;
+  const Bound kind = static_cast<Bound>(bound & 3u);
 
   Slot entry;
   entry.word[0] = (s0 & ~mask) | ((search::startPly & ageMask) << 7) | (storedDepth << 2) | kind;
@@ -329,7 +329,7 @@ void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move
 
   Bucket& bucket = table[i];
   Slot& first = bucket.level[0];
-  if (BoundOf(first) == 0 || SamePosition(first, s0, s1, b)) {
+  if (BoundOf(first) == BoundEmpty || SamePosition(first, s0, s1, b)) {
     first = entry;
     return;
   }
@@ -364,7 +364,7 @@ void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move
   }
   ++search::counters.ttCollisions;
   bool overwrite;
-  if (useFlag && kind == 1 && BoundOf(first) != 1) {
+  if (useFlag && kind == BoundExact && BoundOf(first) != BoundExact) {
     overwrite = true;
   } else {
     switch (Keepmethod) {
@@ -388,14 +388,14 @@ void SweepStaleEntries() {
   const uint32_t slots = SlotsInUse();
   for (uint32_t i = 0; i < slots; ++i) {
     Slot& slot = SlotAt(i);
-    if (BoundOf(slot) != 0 && IsStale(slot)) slot.word[0] = 0;
+    if (BoundOf(slot) != BoundEmpty && IsStale(slot)) slot.word[0] = 0;
   }
 }
 
 uint32_t CountFilled() {
   const uint32_t slots = SlotsInUse();
   uint32_t filled = 0;
-  for (uint32_t i = 0; i < slots; ++i) filled += BoundOf(SlotAt(i)) != 0;
+  for (uint32_t i = 0; i < slots; ++i) filled += BoundOf(SlotAt(i)) != BoundEmpty;
   return filled;
 }
 

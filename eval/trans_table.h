@@ -10,6 +10,15 @@ namespace eval {
 
 enum KeepMethod : int { KeepNew = 0, KeepOld = 1, KeepDeep = 2, KeepBig1 = 3, KeepBigAll = 4 };
 
+// What an entry's value says of the position's true score, as kept in the
+// low two bits of the entry's first word. An empty slot has BoundEmpty.
+enum Bound : uint8_t {
+  BoundEmpty = 0,
+  BoundExact = 1,  // the value is the score
+  BoundUpper = 2,  // the score is at most the value (no move reached alpha)
+  BoundLower = 3,  // the score is at least the value (a move reached beta)
+};
+
 extern bool transpo;
 extern bool ref;
 extern bool twoLevelTable;
@@ -30,7 +39,7 @@ constexpr int32_t MinIndexBits = 7;
 // What a probe yields.
 struct TableEntry {
   int8_t depth = -1;
-  uint8_t bound = 0;
+  Bound bound = BoundEmpty;
   int16_t value = 0;
   uint32_t nodes = 0;
   board::Move move;
@@ -86,7 +95,7 @@ inline void PrefetchSlot(const board::HashKey& signature) { PrefetchSlotOf(signa
 bool ProbeTable(TableEntry& entry);
 
 // Stores the current position's result; counts ttWrites and ttCollisions.
-void StoreTable(int depth, uint8_t bound, int16_t value, const board::Move& move, uint32_t nodes);
+void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, uint32_t nodes);
 
 // Empties every slot whose entry is older than the age limit.
 void SweepStaleEntries();

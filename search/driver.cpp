@@ -194,13 +194,8 @@ bool SearchRootMove(int i, int d, int16_t& score) {
     }
     return false;
   }
-  const int16_t bestSoFar = score;
-  const int16_t value = Negate(SearchNode(childDepth, Negate(bestSoFar + 1), Negate(bestSoFar), rootLines[i]->next));
-  if (value > bestSoFar) {
-    score = Negate(SearchNode(childDepth, -InfiniteScore, Negate(value), rootLines[i]->next));
-    return true;
-  }
-  return false;
+  // The move's own line from the last iteration is its refutation line.
+  return SearchLaterMove(childDepth, score, NoUpperBound, score, rootLines[i]->next);
 }
 
 }  // namespace
@@ -388,7 +383,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
   if (settings::show_hash_stats != 0) PrintNodeStatistics();
   if (eval::transpo) {
     // A search cut off before any iteration ended has no result to keep.
-    if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), 1, score, result, totalNodes);
+    if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), eval::BoundExact, score, result, totalNodes);
     PrintTableStatistics();
   }
   if (settings::show_hash_stats != 0) PrintMoveStatistics();

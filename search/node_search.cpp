@@ -79,6 +79,116 @@ bool IsPlausibleTableMove(const board::Move& move) {
   return target == board::Empty;
 }
 
+bool SearchLaterMove(int8_t childDepth, int16_t alpha, int32_t beta, int16_t& best, PathMove*& slot) {
+  const int16_t score = Negate(SearchNode(childDepth, Negate(alpha + 1), Negate(alpha), slot));
+  if (score <= best) return false;
+  best = score < beta ? Negate(SearchNode(childDepth, -InfiniteScore, Negate(score), slot)) : score;
+  return true;
+}
+
+namespace {
+
+// The table's probe for the node: an entry whose move does not fit the
+// position is reported, counted and then treated as no entry (depth -1).
+void ProbeNodeTable(eval::TableEntry& entry) {
+  entry.depth = -1;
+  if (!eval::transpo) return;
+  if (!eval::ProbeTable(entry)) {
+    entry.depth = -1;
+    return;
+  }
+  if (IsPlausibleTableMove(entry.move)) return;
+  char text[8];
+  shell::formatMoveText(entry.move, text);
+  io::Printf("Illegal move: %s\n", text);
+  io::Printf("Error (Illegal move): %s\n", text);
+  ++counters.illegalTableMoves;
+  entry.depth = -1;
+}
+
+// Applies a table value of sufficient depth: an exact entry, or a bound
+// that closes the window it narrows, ends the node with a one-move line.
+// Returns true when the node ends; alpha and beta come back narrowed.
+bool TableValueEndsNode(const eval::TableEntry& entry, int8_t depth, int16_t& alpha, int16_t& beta, PathMove*& line) {
+  if (!eval::ttValue || entry.depth < 0 || depth > entry.depth) return false;
+  if (eval::Keepmethod == eval::KeepBigAll) {
+    counters.nodes += entry.nodes;
+    counters.creditedNodes += entry.nodes;
+  }
+  if (entry.bound != eval::BoundExact) {
+    if (entry.bound == eval::BoundLower && entry.value > alpha) alpha = entry.value;
+    if (entry.bound == eval::BoundUpper && entry.value < beta) beta = entry.value;
+    if (alpha < beta) return false;
+  }
+  ++counters.nodes;
+  ++counters.leafNodes;
+  SetOneMoveLine(line, entry.move);
+  return true;
+}
+
+// A node's state while its moves are searched: the window, the best score
+// and move so far, and the line slot, whose record holds the best move once
+// one has been searched.
+struct NodeMoves {
+  int8_t childDepth;
+  int16_t alpha;
+  int16_t beta;
+  PathMove*& line;
+  int16_t best = -InfiniteScore;
+  board::Move bestMove{};
+  bool firstMove = true;
+
+  // A new best move: alpha rises to it unless it cuts off (returns true).
+  bool Improved(const board::Move& move) {
+    bestMove = move;
+    if (best >= beta) return true;
+    if (best > alpha) alpha = best;
+    return false;
+  }
+
+  // The refutation move, the slot's own first move: searched with the full
+  // window into the line behind its record, which it keeps. True on a cut-off.
+  bool SearchRefutation() {
+    UnmarkQuiescenceMove(line);
+    const board::Move move = line->move;
+    board::MakeSearchMove(move);
+    best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
+    board::UnmakeMove();
+    firstMove = false;
+    return Improved(move);
+  }
+
+  // Any other move: the first move searched gets the full window and a new
+  // record in the slot; a later one the null window and, when it beats the
+  // best score, the re-search, and its line then replaces the best line.
+  // True on a cut-off.
+  bool Search(const board::Move& move) {
+    bool improved = true;
+    PathMove* child = nullptr;
+    board::MakeSearchMove(move);
+    if (firstMove) {
+      line = NewPathMove();
+      best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
+      firstMove = false;
+    } else if (SearchLaterMove(childDepth, alpha, beta, best, child)) {
+      ClearSlot(line->next);
+      line->next = child;
+    } else {
+      improved = false;
+    }
+    board::UnmakeMove();
+    if (!improved) {
+      FreeLine(child);
+      return false;
+    }
+    line->move = move;
+    shell::formatMoveText(move, line->text);
+    return Improved(move);
+  }
+};
+
+}  // namespace
+
 // Fail-soft principal-variation search of the current position. Order of
 // work: draw test, table probe and value, depth 0 (quiescence), refutation
 // move of the slot's line, table move, then the generated moves taken lazily
@@ -104,41 +214,9 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   }
 
   eval::TableEntry entry;
-  entry.depth = -1;
-  if (eval::transpo) {
-    if (eval::ProbeTable(entry)) {
-      if (!IsPlausibleTableMove(entry.move)) {
-        char text[8];
-        shell::formatMoveText(entry.move, text);
-        io::Printf("Illegal move: %s\n", text);
-        io::Printf("Error (Illegal move): %s\n", text);
-        ++counters.illegalTableMoves;
-        entry.depth = -1;
-      }
-    } else {
-      entry.depth = -1;
-    }
-  }
-
+  ProbeNodeTable(entry);
   const int16_t calledAlpha = alpha;
-  if (eval::ttValue && entry.depth >= 0 && depth <= entry.depth) {
-    if (eval::Keepmethod == eval::KeepBigAll) {
-      counters.nodes += entry.nodes;
-      counters.creditedNodes += entry.nodes;
-    }
-    bool ends = entry.bound == 1;
-    if (!ends) {
-      if (entry.bound == 3 && entry.value > alpha) alpha = entry.value;
-      if (entry.bound == 2 && entry.value < beta) beta = entry.value;
-      ends = alpha >= beta;
-    }
-    if (ends) {
-      ++counters.nodes;
-      ++counters.leafNodes;
-      SetOneMoveLine(line, entry.move);
-      return entry.value;
-    }
-  }
+  if (TableValueEndsNode(entry, depth, alpha, beta, line)) return entry.value;
 
   if (depth <= 0 || board::PathFull()) {
     eval::TableInfo info;
@@ -154,74 +232,28 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   ++counters.nodes;
   ++counters.interiorNodes;
 
+  const bool haveRefutation = eval::ref && line != nullptr;
+  const board::Move refutation = haveRefutation ? line->move : board::Move{};
+  const board::Move tableMove = entry.move;
+  const bool haveTableMove =
+      eval::ttMove && entry.depth >= 0 && !(haveRefutation && board::SameMove(tableMove, refutation));
   // The table move is searched right after the refutation: its slot is
   // asked for while the refutation's search runs.
-  if (eval::ttMove && entry.depth >= 0 && eval::ref && line != nullptr) PrefetchChildSlot(childBase, entry.move);
+  if (eval::ttMove && entry.depth >= 0 && haveRefutation) PrefetchChildSlot(childBase, entry.move);
 
-  const int8_t childDepth = static_cast<int8_t>(depth - 1);
-  bool firstMove = true;
-  int16_t best = -InfiniteScore;
-  board::Move bestMove;
-  board::Move* list = nullptr;
-  uint8_t count = 0;
-
-  bool haveRefutation = false;
-  board::Move refutation;
-  if (eval::ref && line != nullptr) {
-    UnmarkQuiescenceMove(line);
-    haveRefutation = true;
-    refutation = line->move;
-    board::MakeSearchMove(refutation);
-    best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
-    board::UnmakeMove();
-    bestMove = refutation;
-    firstMove = false;
-    if (best >= beta) goto done;
-    if (best > alpha) alpha = best;
+  NodeMoves node{static_cast<int8_t>(depth - 1), alpha, beta, line};
+  bool cutOff = false;
+  if (haveRefutation) {
+    cutOff = node.SearchRefutation();
   } else {
     ClearSlot(line);
   }
+  if (!cutOff && haveTableMove) cutOff = node.Search(tableMove);
 
-  {
-    bool haveTableMove = false;
-    const board::Move tableMove = entry.move;
-    if (eval::ttMove && entry.depth >= 0 && !(haveRefutation && board::SameMove(tableMove, refutation))) {
-      haveTableMove = true;
-      if (firstMove) {
-        line = NewPathMove();
-        board::MakeSearchMove(tableMove);
-        best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
-        board::UnmakeMove();
-        bestMove = tableMove;
-        line->move = tableMove;
-        shell::formatMoveText(tableMove, line->text);
-        firstMove = false;
-        if (best >= beta) goto done;
-        if (best > alpha) alpha = best;
-      } else {
-        PathMove* child = nullptr;
-        bool improved = false;
-        board::MakeSearchMove(tableMove);
-        const int16_t score = Negate(SearchNode(childDepth, Negate(alpha + 1), Negate(alpha), child));
-        if (score > best) {
-          improved = true;
-          ClearSlot(line->next);
-          line->next = child;
-          best = score < beta ? Negate(SearchNode(childDepth, -InfiniteScore, Negate(score), line->next)) : score;
-        }
-        board::UnmakeMove();
-        if (improved) {
-          line->move = tableMove;
-          shell::formatMoveText(tableMove, line->text);
-          bestMove = tableMove;
-          if (best >= beta) goto done;
-          if (best > alpha) alpha = best;
-        } else {
-          FreeLine(child);
-        }
-      }
-    }
-
+  // Only when neither cut off are the moves generated.
+  if (!cutOff) {
+    board::Move* list = nullptr;
+    uint8_t count = 0;
     board::GenerateMoves(list, count);
     if (count == 0) {
       ++counters.leafNodes;
@@ -244,48 +276,18 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
       if (i >= 2) PrefetchChildSlot(childBase, selector.Candidate(2));
       const bool searchedAlready = (haveRefutation && board::SameMove(move, refutation)) ||
                                    (haveTableMove && board::SameMove(move, tableMove));
-      if (!searchedAlready) {
-        bool improved = false;
-        PathMove* child = nullptr;
-        board::MakeSearchMove(move);
-        if (firstMove) {
-          line = NewPathMove();
-          best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
-          firstMove = false;
-          improved = true;
-        } else {
-          const int16_t score = Negate(SearchNode(childDepth, Negate(alpha + 1), Negate(alpha), child));
-          if (score > best) {
-            improved = true;
-            ClearSlot(line->next);
-            line->next = child;
-            child = nullptr;
-            best = score < beta ? Negate(SearchNode(childDepth, -InfiniteScore, Negate(score), line->next)) : score;
-          }
-        }
-        board::UnmakeMove();
-        if (improved) {
-          line->move = move;
-          shell::formatMoveText(move, line->text);
-          bestMove = move;
-          if (best >= beta) break;
-          if (best > alpha) alpha = best;
-        } else {
-          FreeLine(child);
-        }
-      }
+      if (!searchedAlready && node.Search(move)) break;
       selector.Drop(i);
     }
+    board::ReleaseMoveList(list);
   }
 
-done:
-  if (list != nullptr) board::ReleaseMoveList(list);
-  if ((bestMove.flags & board::Capture) == 0) AddHistory(board::sideToMove, bestMove, depth);
-  {
-    const uint8_t bound = best <= calledAlpha ? 2 : (best >= beta ? 3 : 1);
-    // An unwinding search has unfinished scores, which the table must not keep.
-    if (eval::transpo && !searchAborted) eval::StoreTable(depth, bound, best, bestMove, counters.nodes - startNodes);
-  }
+  const int16_t best = node.best;
+  if ((node.bestMove.flags & board::Capture) == 0) AddHistory(board::sideToMove, node.bestMove, depth);
+  const eval::Bound bound =
+      best <= calledAlpha ? eval::BoundUpper : (best >= node.beta ? eval::BoundLower : eval::BoundExact);
+  // An unwinding search has unfinished scores, which the table must not keep.
+  if (eval::transpo && !searchAborted) eval::StoreTable(depth, bound, best, node.bestMove, counters.nodes - startNodes);
   return best;
 }
 

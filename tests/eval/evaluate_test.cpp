@@ -42,7 +42,7 @@ class EvaluateTest : public ::testing::Test {
     board::epSquare[plies] = board::epSquare[0];
     board::lastIrreversible[plies] = board::lastIrreversible[0];
   }
-  static int Eval(int depth = -1, int value = 0, uint8_t bound = 0, uint32_t nodes = 0) {
+  static int Eval(int depth = -1, int value = 0, eval::Bound bound = eval::BoundEmpty, uint32_t nodes = 0) {
     eval::TableInfo info;
     info.depth = static_cast<int8_t>(depth);
     info.value = static_cast<int16_t>(value);
@@ -81,7 +81,7 @@ TEST_F(EvaluateTest, StalemateIsZeroWhateverTheMaterial) {
   }
   // A stalemate ignores a table entry too.
   Fen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
-  EXPECT_EQ(Eval(3, 500, 1), 0);
+  EXPECT_EQ(Eval(3, 500, eval::BoundExact), 0);
 }
 
 TEST_F(EvaluateTest, InCheckWithAMoveThereIsNoStandPat) {
@@ -90,7 +90,7 @@ TEST_F(EvaluateTest, InCheckWithAMoveThereIsNoStandPat) {
   EXPECT_EQ(Eval(), -16000);
   EXPECT_EQ(board::checkCount, 1);
   // An exact entry does not replace it.
-  EXPECT_EQ(Eval(5, 37, 1), -16000);
+  EXPECT_EQ(Eval(5, 37, eval::BoundExact), -16000);
   // Double check with a king move left.
   Fen("4r1k1/8/8/8/8/3n4/8/4K3 w - - 0 1");
   EXPECT_EQ(Eval(), -16000);
@@ -130,18 +130,18 @@ TEST_F(EvaluateTest, TableEntryBoundsTheComputedValue) {
     const char* name;
     bool ttValue;
     int depth, value;
-    uint8_t bound;
+    eval::Bound bound;
     int expected;
   };
   const Case cases[] = {
-      {"exact replaces", true, 3, 37, 1, 37},
-      {"upper bound below lowers", true, 3, 37, 2, 37},
-      {"upper bound above leaves", true, 3, 200, 2, 120},
-      {"lower bound below leaves", true, 3, 37, 3, 120},
-      {"lower bound above raises", true, 3, 200, 3, 200},
-      {"depth of the entry does not matter", true, 0, 37, 1, 37},
-      {"ttValue off ignores the entry", false, 3, 37, 1, 120},
-      {"depth -1: no entry", true, -1, 37, 1, 120},
+      {"exact replaces", true, 3, 37, eval::BoundExact, 37},
+      {"upper bound below lowers", true, 3, 37, eval::BoundUpper, 37},
+      {"upper bound above leaves", true, 3, 200, eval::BoundUpper, 120},
+      {"lower bound below leaves", true, 3, 37, eval::BoundLower, 120},
+      {"lower bound above raises", true, 3, 200, eval::BoundLower, 200},
+      {"depth of the entry does not matter", true, 0, 37, eval::BoundExact, 37},
+      {"ttValue off ignores the entry", false, 3, 37, eval::BoundExact, 120},
+      {"depth -1: no entry", true, -1, 37, eval::BoundExact, 120},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST_F(EvaluateTest, TableEntryBoundsTheComputedValue) {
 TEST_F(EvaluateTest, ProbesItselfWhenNobodyHas) {
   ComputedValue120();
   board::Move none;
-  eval::StoreTable(4, 2, 37, none, 500);
+  eval::StoreTable(4, eval::BoundUpper, 37, none, 500);
   search::counters = {};
   EXPECT_EQ(Eval(-2), 37);
   EXPECT_EQ(search::counters.ttReads, 1u);
@@ -198,7 +198,7 @@ TEST_F(EvaluateTest, MateEntryReadsAtTheCurrentDistance) {
   // plies down as mate 3 plies away from there, which raises the value.
   ComputedValue120();
   board::Move none;
-  eval::StoreTable(6, 3, 10000 - 5, none, 1);
+  eval::StoreTable(6, eval::BoundLower, 10000 - 5, none, 1);
   BelowRoot(2);
   EXPECT_EQ(Eval(-2), 10000 - 5 - 2);
 }

@@ -57,7 +57,7 @@ class TransTableTest : public ::testing::Test {
     board::hashSignature[board::ply].word[0] = p.s0;
     board::hashSignature[board::ply].word[1] = p.s1;
   }
-  static void Store(const Position& p, int depth, uint8_t bound, uint32_t nodes, int16_t value = 0) {
+  static void Store(const Position& p, int depth, eval::Bound bound, uint32_t nodes, int16_t value = 0) {
     At(p);
     eval::StoreTable(depth, bound, value, Move{}, nodes);
   }
@@ -150,7 +150,7 @@ TEST_F(TransTableTest, TooFewIndexBitsEndTheProcess) {
   // Nothing can use a table whose index overlaps the entry's own bits.
   EXPECT_EQ(eval::SlotWords(0), nullptr);
   At(A);
-  eval::StoreTable(3, 1, 5, Move{}, 1);
+  eval::StoreTable(3, eval::BoundExact, 5, Move{}, 1);
   eval::TableEntry e;
   EXPECT_FALSE(eval::ProbeTable(e));
 
@@ -171,7 +171,7 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   m.to = board::MakeSquare(5, 4);    // e4: index 35
   m.flags = board::DoublePush;
   board::ply = 0;
-  eval::StoreTable(5, 3, 37, m, 1234);
+  eval::StoreTable(5, eval::BoundLower, 37, m, 1234);
   const uint32_t index = 0xABC12345u & ((1u << 18) - 1);
   const uint32_t* w = eval::SlotWords(index);
   ASSERT_NE(w, nullptr);
@@ -185,7 +185,7 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   // the second level, 2^18 slots further on.
   const Position q = {0x12345u | (1u << 25), 7u};
   At(q);
-  eval::StoreTable(2, 1, 0, Move{}, 10);
+  eval::StoreTable(2, eval::BoundExact, 0, Move{}, 10);
   const uint32_t* second = eval::SlotWords(index + (1u << 18));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second[1], 7u);
@@ -195,9 +195,9 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   const Position last = {(1u << 18) - 1, 9u};
   const Position last2 = {((1u << 18) - 1) | (1u << 30), 10u};
   At(last);
-  eval::StoreTable(1, 1, 0, Move{}, 100);
+  eval::StoreTable(1, eval::BoundExact, 0, Move{}, 100);
   At(last2);
-  eval::StoreTable(1, 1, 0, Move{}, 1);
+  eval::StoreTable(1, eval::BoundExact, 0, Move{}, 1);
   EXPECT_EQ(eval::SlotWords((1u << 19) - 1)[1], 10u);
   EXPECT_EQ(eval::CountFilled(), 4u);
   EXPECT_DOUBLE_EQ(eval::FillPercentage(), 4.0 * 100.0 / (1u << 19));
@@ -206,7 +206,7 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   eval::TableEntry e = Probe(p, &found);
   ASSERT_TRUE(found);
   EXPECT_EQ(e.depth, 5);
-  EXPECT_EQ(e.bound, 3);
+  EXPECT_EQ(e.bound, eval::BoundLower);
   EXPECT_EQ(e.value, 37);
   EXPECT_EQ(e.nodes, 1234u);
   EXPECT_EQ(e.move.from, m.from);
@@ -225,37 +225,37 @@ TEST_F(TransTableTest, KeepMethodsDecideWhoStays) {
     bool twoLevels;
     bool useFlag;
     int oldDepth;
-    uint8_t oldBound;
+    eval::Bound oldBound;
     uint32_t oldNodes;
     int newDepth;
-    uint8_t newBound;
+    eval::Bound newBound;
     uint32_t newNodes;
     int levelA, levelB;  // where the old (A) and the new (B) position end up
   };
   using namespace eval;
   const Case cases[] = {
-      {"two levels New keeps the first", KeepNew, true, true, 5, 2, 100, 20, 1, 9999, 1, 2},
-      {"two levels Old keeps the first", KeepOld, true, true, 5, 2, 100, 20, 1, 9999, 1, 2},
-      {"two levels Deep, deeper", KeepDeep, true, true, 5, 2, 100, 6, 2, 1, 2, 1},
-      {"two levels Deep, as deep", KeepDeep, true, true, 5, 2, 100, 5, 2, 1, 2, 1},
-      {"two levels Deep, shallower", KeepDeep, true, true, 5, 2, 1, 4, 2, 9999, 1, 2},
-      {"two levels Big1, bigger", KeepBig1, true, true, 5, 2, 100, 1, 2, 101, 2, 1},
-      {"two levels Big1, as big", KeepBig1, true, true, 5, 2, 100, 1, 2, 100, 2, 1},
-      {"two levels Big1, smaller", KeepBig1, true, true, 1, 2, 100, 20, 2, 99, 1, 2},
-      {"two levels BigAll, bigger", KeepBigAll, true, true, 5, 2, 100, 1, 2, 101, 2, 1},
-      {"two levels BigAll, smaller", KeepBigAll, true, true, 5, 2, 100, 9, 2, 99, 1, 2},
-      {"one level New replaces", KeepNew, false, true, 20, 1, 9999, 1, 2, 1, 0, 1},
-      {"one level Old keeps", KeepOld, false, true, 1, 2, 1, 20, 3, 9999, 1, 0},
-      {"one level Deep, deeper", KeepDeep, false, true, 5, 1, 100, 5, 3, 1, 0, 1},
-      {"one level Deep, shallower", KeepDeep, false, true, 5, 1, 1, 4, 3, 9999, 1, 0},
-      {"one level Big1, bigger", KeepBig1, false, true, 5, 1, 100, 1, 2, 100, 0, 1},
-      {"one level Big1, smaller", KeepBig1, false, true, 1, 1, 100, 9, 2, 99, 1, 0},
-      {"one level BigAll, smaller", KeepBigAll, false, true, 1, 3, 100, 9, 2, 99, 1, 0},
-      {"useFlag: exact over a bound even under Old", KeepOld, false, true, 9, 2, 999, 1, 1, 1, 0, 1},
-      {"useFlag: exact over a lower bound under Big1", KeepBig1, false, true, 9, 3, 999, 1, 1, 1, 0, 1},
-      {"useFlag: not over an exact entry", KeepOld, false, true, 9, 1, 999, 1, 1, 1, 1, 0},
-      {"useFlag off: Old keeps", KeepOld, false, false, 9, 2, 999, 1, 1, 1, 1, 0},
-      {"useFlag has no say with two levels", KeepOld, true, true, 9, 2, 999, 1, 1, 1, 1, 2},
+      {"two levels New keeps the first", KeepNew, true, true, 5, BoundUpper, 100, 20, BoundExact, 9999, 1, 2},
+      {"two levels Old keeps the first", KeepOld, true, true, 5, BoundUpper, 100, 20, BoundExact, 9999, 1, 2},
+      {"two levels Deep, deeper", KeepDeep, true, true, 5, BoundUpper, 100, 6, BoundUpper, 1, 2, 1},
+      {"two levels Deep, as deep", KeepDeep, true, true, 5, BoundUpper, 100, 5, BoundUpper, 1, 2, 1},
+      {"two levels Deep, shallower", KeepDeep, true, true, 5, BoundUpper, 1, 4, BoundUpper, 9999, 1, 2},
+      {"two levels Big1, bigger", KeepBig1, true, true, 5, BoundUpper, 100, 1, BoundUpper, 101, 2, 1},
+      {"two levels Big1, as big", KeepBig1, true, true, 5, BoundUpper, 100, 1, BoundUpper, 100, 2, 1},
+      {"two levels Big1, smaller", KeepBig1, true, true, 1, BoundUpper, 100, 20, BoundUpper, 99, 1, 2},
+      {"two levels BigAll, bigger", KeepBigAll, true, true, 5, BoundUpper, 100, 1, BoundUpper, 101, 2, 1},
+      {"two levels BigAll, smaller", KeepBigAll, true, true, 5, BoundUpper, 100, 9, BoundUpper, 99, 1, 2},
+      {"one level New replaces", KeepNew, false, true, 20, BoundExact, 9999, 1, BoundUpper, 1, 0, 1},
+      {"one level Old keeps", KeepOld, false, true, 1, BoundUpper, 1, 20, BoundLower, 9999, 1, 0},
+      {"one level Deep, deeper", KeepDeep, false, true, 5, BoundExact, 100, 5, BoundLower, 1, 0, 1},
+      {"one level Deep, shallower", KeepDeep, false, true, 5, BoundExact, 1, 4, BoundLower, 9999, 1, 0},
+      {"one level Big1, bigger", KeepBig1, false, true, 5, BoundExact, 100, 1, BoundUpper, 100, 0, 1},
+      {"one level Big1, smaller", KeepBig1, false, true, 1, BoundExact, 100, 9, BoundUpper, 99, 1, 0},
+      {"one level BigAll, smaller", KeepBigAll, false, true, 1, BoundLower, 100, 9, BoundUpper, 99, 1, 0},
+      {"useFlag: exact over a bound even under Old", KeepOld, false, true, 9, BoundUpper, 999, 1, BoundExact, 1, 0, 1},
+      {"useFlag: exact over a lower bound under Big1", KeepBig1, false, true, 9, BoundLower, 999, 1, BoundExact, 1, 0, 1},
+      {"useFlag: not over an exact entry", KeepOld, false, true, 9, BoundExact, 999, 1, BoundExact, 1, 1, 0},
+      {"useFlag off: Old keeps", KeepOld, false, false, 9, BoundUpper, 999, 1, BoundExact, 1, 1, 0},
+      {"useFlag has no say with two levels", KeepOld, true, true, 9, BoundUpper, 999, 1, BoundExact, 1, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,12 +283,12 @@ TEST_F(TransTableTest, SamePositionAndSecondLevelAreOverwrittenWithoutTest) {
       InitTable(16);
       eval::Keepmethod = method;
       eval::twoLevelTable = two;
-      Store(A, 30, 1, 100000, 50);
-      Store(A, 1, 2, 1, -20);
+      Store(A, 30, eval::BoundExact, 100000, 50);
+      Store(A, 1, eval::BoundUpper, 1, -20);
       EXPECT_EQ(search::counters.ttCollisions, 0u);
       eval::TableEntry e = Probe(A);
       EXPECT_EQ(e.depth, 1);
-      EXPECT_EQ(e.bound, 2);
+      EXPECT_EQ(e.bound, eval::BoundUpper);
       EXPECT_EQ(e.value, -20);
     }
   }
@@ -296,9 +296,9 @@ TEST_F(TransTableTest, SamePositionAndSecondLevelAreOverwrittenWithoutTest) {
   // whatever it held.
   InitTable(16);
   eval::Keepmethod = eval::KeepOld;
-  Store(A, 1, 1, 1);
-  Store(B, 31, 1, 100000);
-  Store(C, 0, 2, 0);
+  Store(A, 1, eval::BoundExact, 1);
+  Store(B, 31, eval::BoundExact, 100000);
+  Store(C, 0, eval::BoundUpper, 0);
   EXPECT_EQ(Level(A), 1);
   EXPECT_EQ(Level(B), 0);
   EXPECT_EQ(Level(C), 2);
@@ -308,13 +308,13 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   // Two levels: the stale first entry moves to the second level.
   eval::Keepmethod = eval::KeepOld;
   search::startPly = 0;
-  Store(A, 9, 1, 100);
+  Store(A, 9, eval::BoundExact, 100);
   search::startPly = 720;  // 0 + 720 is not below 720: not stale yet
-  Store(B, 1, 2, 1);
+  Store(B, 1, eval::BoundUpper, 1);
   EXPECT_EQ(Level(A), 1);
   EXPECT_EQ(Level(B), 2);
   search::startPly = 721;
-  Store(C, 1, 2, 1);
+  Store(C, 1, eval::BoundUpper, 1);
   EXPECT_EQ(Level(C), 1);
   EXPECT_EQ(Level(A), 2);
   EXPECT_EQ(search::counters.ttCollisions, 1u);
@@ -324,9 +324,9 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   eval::Keepmethod = eval::KeepOld;
   eval::twoLevelTable = false;
   search::startPly = 0;
-  Store(A, 9, 1, 100);
+  Store(A, 9, eval::BoundExact, 100);
   search::startPly = 721;
-  Store(B, 1, 2, 1);
+  Store(B, 1, eval::BoundUpper, 1);
   EXPECT_EQ(Level(B), 1);
 
   // timeStamp off: nothing is stale at store time; the sweep removes exactly
@@ -334,11 +334,11 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   InitTable(16);
   eval::timeStamp = false;
   search::startPly = 0;
-  Store(A, 1, 1, 1);
+  Store(A, 1, eval::BoundExact, 1);
   search::startPly = 1;
-  Store({0x00000007u, 5u}, 1, 1, 1);
+  Store({0x00000007u, 5u}, 1, eval::BoundExact, 1);
   search::startPly = 721;
-  Store(B, 1, 1, 0);  // collides with A; Big1 with fewer nodes: second level
+  Store(B, 1, eval::BoundExact, 0);  // collides with A; Big1 with fewer nodes: second level
   EXPECT_EQ(Level(B), 2);
   EXPECT_EQ(eval::CountFilled(), 3u);
   eval::SweepStaleEntries();
@@ -360,7 +360,7 @@ TEST_F(TransTableTest, DepthAndValuePacking) {
   };
   for (const Case& c : cases) {
     InitTable(16);
-    Store(A, c.depth, 1, 0, c.value);
+    Store(A, c.depth, eval::BoundExact, 0, c.value);
     const uint32_t* w = eval::SlotWords(A.s0 & ((1u << eval::nrTtBits) - 1));
     EXPECT_EQ((w[0] >> 2) & 31, static_cast<uint32_t>(c.storedDepth)) << c.depth;
     EXPECT_EQ(w[2] & 32767, c.valueBits) << c.value;
@@ -388,7 +388,7 @@ TEST_F(TransTableTest, MateValuesReadBackAtTheRightDistance) {
     InitTable(16);
     search::startPly = 20;
     board::ply = static_cast<uint16_t>(20 + c.storeDistance);
-    Store(A, 3, 1, 0, c.stored);
+    Store(A, 3, eval::BoundExact, 0, c.stored);
     board::ply = static_cast<uint16_t>(20 + c.readDistance);
     EXPECT_EQ(Probe(A).value, c.read) << c.stored << " " << c.storeDistance << "->" << c.readDistance;
   }
@@ -424,7 +424,7 @@ TEST_F(TransTableTest, MovesPackAndReadBackInTheSideToMovesColour) {
   for (const Case& c : cases) {
     InitTable(16);
     At(A);
-    eval::StoreTable(2, 1, 0, c.move, 0);
+    eval::StoreTable(2, eval::BoundExact, 0, c.move, 0);
     const uint32_t w2 = eval::SlotWords(A.s0 & ((1u << eval::nrTtBits) - 1))[2];
     EXPECT_EQ((w2 >> 15) & 7, c.flagsIndex);
     EXPECT_EQ((w2 >> 18) & 3, c.promotionIndex);
@@ -443,7 +443,7 @@ TEST_F(TransTableTest, MovesPackAndReadBackInTheSideToMovesColour) {
       m.from = board::MakeSquare(file, rank);
       m.to = board::MakeSquare(9 - file, 9 - rank);
       At(A);
-      eval::StoreTable(1, 1, 0, m, 0);
+      eval::StoreTable(1, eval::BoundExact, 0, m, 0);
       eval::TableEntry e = Probe(A);
       ASSERT_EQ(e.move.from, m.from);
       ASSERT_EQ(e.move.to, m.to);
@@ -457,8 +457,8 @@ TEST_F(TransTableTest, ProbeCountsReadsPerLevelAndHits) {
   Probe(A, &found);
   EXPECT_FALSE(found);
   EXPECT_EQ(search::counters.ttReads, 1u);  // an empty first level ends the probe
-  Store(A, 1, 1, 1);
-  Store(B, 1, 1, 1);
+  Store(A, 1, eval::BoundExact, 1);
+  Store(B, 1, eval::BoundExact, 1);
   search::counters = {};
   Probe(A, &found);
   EXPECT_TRUE(found);

@@ -298,16 +298,16 @@ TEST_F(SearchTest, TableEntriesEndTheNodeWithAOneMoveLine) {
   const Move tableMove = Find("d1d5");
   struct Case {
     const char* why;
-    uint8_t bound;
+    eval::Bound bound;
     int16_t stored;
     int depth;
     int16_t alpha, beta;
   };
   const Case cases[] = {
-      {"an exact entry", 1, 123, 3, -16000, 16000},
-      {"an exact entry at depth 0", 1, 123, 0, -16000, 16000},
-      {"a lower bound at or above beta", 3, 200, 2, -50, 100},
-      {"an upper bound at or below alpha", 2, -300, 2, -100, 100},
+      {"an exact entry", eval::BoundExact, 123, 3, -16000, 16000},
+      {"an exact entry at depth 0", eval::BoundExact, 123, 0, -16000, 16000},
+      {"a lower bound at or above beta", eval::BoundLower, 200, 2, -50, 100},
+      {"an upper bound at or below alpha", eval::BoundUpper, -300, 2, -100, 100},
   };
   for (const Case& c : cases) {
     search::startPly = board::ply;
@@ -328,7 +328,7 @@ TEST_F(SearchTest, TableEntriesEndTheNodeWithAOneMoveLine) {
 
   // Under BigAll the entry's subtree is credited to the node counts.
   eval::Keepmethod = eval::KeepBigAll;
-  eval::StoreTable(5, 1, 123, tableMove, 77);
+  eval::StoreTable(5, eval::BoundExact, 123, tableMove, 77);
   search::counters = search::SearchCounters{};
   search::PathMove* line = nullptr;
   search::SearchNode(2, -16000, 16000, line);
@@ -338,7 +338,7 @@ TEST_F(SearchTest, TableEntriesEndTheNodeWithAOneMoveLine) {
 
   // An entry shallower than the node is not used for its value.
   eval::Keepmethod = eval::KeepBig1;
-  eval::StoreTable(1, 1, 123, tableMove, 77);
+  eval::StoreTable(1, eval::BoundExact, 123, tableMove, 77);
   search::counters = search::SearchCounters{};
   EXPECT_NE(search::SearchNode(2, -16000, 16000, line), 123);
   EXPECT_GT(search::counters.nodes, 1u);
@@ -350,7 +350,7 @@ TEST_F(SearchTest, AnImplausibleTableMoveIsReportedAndIgnored) {
   Move bogus;  // a2-a3, but nothing stands on a2
   bogus.from = board::MakeSquare(1, 2);
   bogus.to = board::MakeSquare(1, 3);
-  eval::StoreTable(9, 1, 1234, bogus, 5);
+  eval::StoreTable(9, eval::BoundExact, 1234, bogus, 5);
   search::counters = search::SearchCounters{};
   search::PathMove* line = nullptr;
   io::StartCapture();
