@@ -12,6 +12,7 @@
 #include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/text_scan.h"
 #include "shell/time_control.h"
 
 namespace shell {
@@ -70,16 +71,6 @@ void ChooseColours() {
 bool WaitingForGo() {
   if (coloursPending && board::ply != coloursChosenAt) coloursPending = false;
   return coloursPending;
-}
-
-inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int32_t Clamp32(int64_t value) {
-  if (value > 2147483647LL) return 2147483647;
-  if (value < -2147483647LL - 1) return -2147483647 - 1;
-  return static_cast<int32_t>(value);
 }
 
 // Copies the blank-delimited word that starts at or after `text` into out

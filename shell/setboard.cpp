@@ -10,6 +10,7 @@
 #include "shell/edit.h"
 #include "shell/io.h"
 #include "shell/position_check.h"
+#include "shell/text_scan.h"
 
 namespace shell {
 
@@ -25,8 +26,6 @@ struct FenRecord {
   int epFile = 0;  // 0: no en-passant square
   int epRank = 0;
 };
-
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Copies the next blank-delimited field of *text into out (size bytes with
 // the terminator) and advances *text; false when no field is left or the

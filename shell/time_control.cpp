@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "shell/command_loop.h"
+#include "shell/text_scan.h"
 
 namespace shell {
 
@@ -12,16 +13,6 @@ TimeControlState timeControl;
 namespace {
 
 constexpr int64_t Int32Max = 2147483647;
-
-int32_t Clamp32(int64_t value) {
-  if (value > Int32Max) return static_cast<int32_t>(Int32Max);
-  if (value < -Int32Max - 1) return static_cast<int32_t>(-Int32Max - 1);
-  return static_cast<int32_t>(value);
-}
-
-inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
