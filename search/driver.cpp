@@ -198,19 +198,9 @@ bool SearchRootMove(int i, int d, int16_t& score) {
   return SearchLaterMove(childDepth, score, NoUpperBound, score, rootLines[i]->next);
 }
 
-}  // namespace
-
-// Iterative deepening over the sorted root list; see the header for the
-// contract. The time plan of the command loop's time control decides when
-// the iterations end: the soft deadline is looked at between iterations, the
-// hard deadline cuts an iteration off, and under a per-move limit no
-// iteration is begun that the growth of the last ones says cannot end in
-// time. Every move list and line record taken during the search is released
-// before it returns.
-void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
-  const int64_t startMs = WallClockMs();
-  const shell::MoveTimePlan plan = shell::PlanMoveTime();
-  searchDeadline = startMs + plan.softMs;
+// Resets what one search keeps: the abort state, the counters and the root
+// lines; a waiting move-now request becomes the stop flag.
+void BeginSearch() {
   searchAborted = false;
   abortChecks = 0;
   lastCompletedDepth = 0;
@@ -236,6 +226,122 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
       (side == board::Black && (eval::blackBareKing || eval::blackPawnsOnly))) {
     maxSearchDepth = 10;
   }
+}
+
+// The root has no move: mate or stalemate is announced and no move given.
+void AnnounceNoRootMove(board::Move& result) {
+  const uint8_t side = board::sideToMove;
+  if (board::IsAttacked(board::kingSquare[side], static_cast<uint8_t>(1 - side))) {
+    io::Print("[Vordane] Mate\n");
+    io::Print("computer mates\n");
+  } else {
+    io::Print("[Vordane] Stalemate\n");
+    io::Print("game is a draw\n");
+  }
+  shell::moveNowRequested = true;
+  GiveNoMove(result);
+}
+
+// Orders the root list (the table's move first when it has one) and gives
+// each root move its line record.
+void PrepareRootList(board::Move* list, int count) {
+  SortRootMoves(list, count);
+  if (eval::transpo) PutTableMoveFirst(list, count);
+  for (int i = 0; i < count; ++i) {
+    rootLines[i] = NewPathMove();
+    rootLines[i]->move = list[i];
+    shell::formatMoveText(list[i], rootLines[i]->text);
+  }
+}
+
+// One iteration over the root moves, best first; a move that beats the best
+// score is put in front. It ends early on a cut-off, on the stop flag and on
+// the shortest mate (which analysis notes and searches on).
+void SearchRootMoves(board::Move* list, int count, int d, int16_t& score) {
+  for (int i = 0; i < count; ++i) {
+    board::MakeMove(list[i]);
+    const bool newBest = SearchRootMove(i, d, score);
+    board::UnmakeMove();
+    if (searchAborted) return;
+    if (newBest) MoveToFront(list, i);
+    if (shell::stopSearch) return;
+    if (score == MateScore - d) {
+      if (shell::analyzeMode) {
+        mateFoundInAnalysis = true;
+      } else {
+        if (shell::postThinking) io::Print("--> Shortest mate found, stop searching\n");
+        shell::stopSearch = true;
+        return;
+      }
+    }
+  }
+}
+
+// How long the last two iterations took and when the last one ended, in
+// milliseconds, for the per-move limit's prediction.
+struct IterationTimes {
+  double lastMs = 0.0;
+  double previousMs = 0.0;
+  double endMs = 0.0;
+};
+
+// After complete iteration d: whether the search ends here, for a lost score
+// outside analysis, the soft deadline, input that ends it, or a next
+// iteration that the growth of the last ones says cannot end in time.
+bool StopAfterIteration(const shell::MoveTimePlan& plan, int d, int iterationLimit, int16_t score,
+                        IterationTimes& times) {
+  iterationElapsed = WallClockSeconds() - searchStartSeconds;
+  times.previousMs = times.lastMs;
+  times.lastMs = iterationElapsed * 1000.0 - times.endMs;
+  times.endMs = iterationElapsed * 1000.0;
+
+  if (!shell::analyzeMode && score <= -MateRange) {
+    if (shell::postThinking) io::Print("--> Best value loses, stop searching\n");
+    shell::stopSearch = true;
+    return true;
+  }
+  if (WallClockMs() >= searchDeadline || InputEndsSearch()) shell::stopSearch = true;
+  if (plan.predict && !shell::stopSearch && d < iterationLimit &&
+      !shell::NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, times.lastMs, times.previousMs,
+                                static_cast<double>(plan.hardMs))) {
+    shell::stopSearch = true;
+  }
+  return shell::stopSearch;
+}
+
+// Releases the root's list and lines, settles the counters and keeps the
+// result in the table, with the statistics the settings ask for. `d` is the
+// iteration the search stopped in.
+void FinishSearch(board::Move* list, bool aborted, int d, int16_t score, const board::Move& result) {
+  board::ReleaseMoveList(list);
+  for (PathMove*& slot : rootLines) ClearSlot(slot);
+
+  const uint32_t totalNodes = counters.nodes;
+  counters.nodes -= counters.creditedNodes;
+
+  if (settings::show_hash_stats != 0) PrintNodeStatistics();
+  if (eval::transpo) {
+    // A search cut off before any iteration ended has no result to keep.
+    if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), eval::BoundExact, score, result, totalNodes);
+    PrintTableStatistics();
+  }
+  if (settings::show_hash_stats != 0) PrintMoveStatistics();
+}
+
+}  // namespace
+
+// Iterative deepening over the sorted root list; see the header for the
+// contract. The time plan of the command loop's time control decides when
+// the iterations end: the soft deadline is looked at between iterations, the
+// hard deadline cuts an iteration off, and under a per-move limit no
+// iteration is begun that the growth of the last ones says cannot end in
+// time. Every move list and line record taken during the search is released
+// before it returns.
+void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
+  const int64_t startMs = WallClockMs();
+  const shell::MoveTimePlan plan = shell::PlanMoveTime();
+  searchDeadline = startMs + plan.softMs;
+  BeginSearch();
 
   if (depthLimit == 0) {
     // Quiescence only: the score and the result are not given.
@@ -276,37 +382,16 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
   uint8_t count = 0;
   board::GenerateMoves(list, count);
   if (count == 0) {
-    if (board::IsAttacked(board::kingSquare[side], static_cast<uint8_t>(1 - side))) {
-      io::Print("[Vordane] Mate\n");
-      io::Print("computer mates\n");
-    } else {
-      io::Print("[Vordane] Stalemate\n");
-      io::Print("game is a draw\n");
-    }
-    shell::moveNowRequested = true;
-    GiveNoMove(result);
+    AnnounceNoRootMove(result);
     return;
   }
-
-  SortRootMoves(list, count);
-  if (eval::transpo) PutTableMoveFirst(list, count);
-
-  for (int i = 0; i < count; ++i) {
-    rootLines[i] = NewPathMove();
-    rootLines[i]->move = list[i];
-    shell::formatMoveText(list[i], rootLines[i]->text);
-  }
+  PrepareRootList(list, count);
 
   hardDeadline = startMs + plan.hardMs;
   // What the last complete iteration found, given if a later one is cut off.
   board::Move completedMove = list[0];
   int16_t completedScore = 0;
-
-  // How long the last two iterations took and when the last one ended, in
-  // milliseconds, for the per-move limit's prediction.
-  double lastIterationMs = 0.0;
-  double previousIterationMs = 0.0;
-  double lastEndMs = 0.0;
+  IterationTimes times;
 
   int d = 1;
   while (d <= iterationLimit) {
@@ -318,24 +403,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
       break;
     }
 
-    for (int i = 0; i < count; ++i) {
-      board::MakeMove(list[i]);
-      const bool newBest = SearchRootMove(i, d, score);
-      board::UnmakeMove();
-      if (searchAborted) break;
-      if (newBest) MoveToFront(list, i);
-      if (shell::stopSearch) break;
-      if (score == MateScore - d) {
-        if (shell::analyzeMode) {
-          mateFoundInAnalysis = true;
-        } else {
-          if (shell::postThinking) io::Print("--> Shortest mate found, stop searching\n");
-          shell::stopSearch = true;
-          break;
-        }
-      }
-    }
-
+    SearchRootMoves(list, count, d, score);
     if (searchAborted) {
       // Cut off by the hard deadline: this iteration's scores and order are
       // unfinished, so the result is the last complete iteration's.
@@ -348,25 +416,8 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
     completedMove = list[0];
     completedScore = score;
     lastCompletedDepth = d;
-
-    iterationElapsed = WallClockSeconds() - searchStartSeconds;
-    previousIterationMs = lastIterationMs;
-    lastIterationMs = iterationElapsed * 1000.0 - lastEndMs;
-    lastEndMs = iterationElapsed * 1000.0;
-    if ((list[0].flags & board::Capture) == 0) AddHistory(side, list[0], d);
-
-    if (!shell::analyzeMode && score <= -MateRange) {
-      if (shell::postThinking) io::Print("--> Best value loses, stop searching\n");
-      shell::stopSearch = true;
-      break;
-    }
-    if (WallClockMs() >= searchDeadline || InputEndsSearch()) shell::stopSearch = true;
-    if (plan.predict && !shell::stopSearch && d < iterationLimit &&
-        !shell::NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, lastIterationMs,
-                                  previousIterationMs, static_cast<double>(plan.hardMs))) {
-      shell::stopSearch = true;
-    }
-    if (shell::stopSearch) break;
+    if ((list[0].flags & board::Capture) == 0) AddHistory(board::sideToMove, list[0], d);
+    if (StopAfterIteration(plan, d, iterationLimit, score, times)) break;
     ++d;
   }
 
@@ -374,19 +425,7 @@ void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
   const bool aborted = searchAborted;
   searchAborted = false;
   hardDeadline = NoDeadline;
-  board::ReleaseMoveList(list);
-  for (PathMove*& slot : rootLines) ClearSlot(slot);
-
-  const uint32_t totalNodes = counters.nodes;
-  counters.nodes -= counters.creditedNodes;
-
-  if (settings::show_hash_stats != 0) PrintNodeStatistics();
-  if (eval::transpo) {
-    // A search cut off before any iteration ended has no result to keep.
-    if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), eval::BoundExact, score, result, totalNodes);
-    PrintTableStatistics();
-  }
-  if (settings::show_hash_stats != 0) PrintMoveStatistics();
+  FinishSearch(list, aborted, d, score, result);
 }
 
 }  // namespace search
