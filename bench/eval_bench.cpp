@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "eval/eval_tables.h"
+#include "base/io.h"
 #include "eval/evaluate.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

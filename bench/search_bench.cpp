@@ -4,12 +4,12 @@
 #include <string>
 
 #include "eval/eval_tables.h"
+#include "base/io.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"
 #include "search/quiesce.h"
 #include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 

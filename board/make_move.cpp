@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/settings_values.h"
 #include "board/consistency.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
@@ -9,7 +10,6 @@
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
 #include "shell/move_text.h"
-#include "shell/settings.h"
 
 namespace board {
 

@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
+#include "base/io.h"
 #include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
 #include "board/piece_tests.h"
-#include "shell/io.h"
 
 namespace board {
 

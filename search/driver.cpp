@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/engine_flags.h"
+#include "base/io.h"
+#include "base/settings_values.h"
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -15,10 +18,7 @@
 #include "search/ordering.h"
 #include "search/output.h"
 #include "search/quiesce.h"
-#include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
-#include "shell/settings.h"
 #include "shell/time_control.h"
 
 namespace search {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/io.h"
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -12,7 +13,6 @@
 #include "search/driver.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 
 namespace search {

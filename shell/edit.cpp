@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/position_check.h"
 
 namespace shell {

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
 #include "shell/command_loop.h"
 #include "shell/edit.h"
-#include "shell/io.h"
 #include "shell/position_check.h"
 #include "shell/text_scan.h"
 

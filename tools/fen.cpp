@@ -3,11 +3,11 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/io.h"
 #include "board/move_tables.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 #include "shell/settings.h"
 #include "shell/startup.h"

@@ -19,11 +19,11 @@
 #include <string>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "eval/eval_tables.h"
 #include "eval/trans_table.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 #include "tools/fen.h"
 

@@ -22,9 +22,9 @@
 #include <string>
 
 #include "board/make_move.h"
+#include "base/io.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

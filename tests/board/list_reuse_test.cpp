@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "board/poison.h"
+#include "base/io.h"
 #include "board/position.h"
 #include "search/records.h"
-#include "shell/io.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "eval/eval_tables.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/trans_table.h"
 #include "search/records.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

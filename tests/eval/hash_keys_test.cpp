@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "eval/hash_keys.h"
-#include "shell/io.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "eval/trans_table.h"
 #include "search/records.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "tools/fen.h"

@@ -1,7 +1,7 @@
 #include "tests/fuzz/fuzz_reset.h"
 
+#include "base/io.h"
 #include "board/position.h"
-#include "shell/io.h"
 #include "shell/setboard.h"
 #include "shell/startup.h"
 #include "tools/process_state.h"

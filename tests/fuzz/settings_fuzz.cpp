@@ -8,8 +8,8 @@
 #include <string>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_reset.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "board/make_move.h"
+#include "base/io.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
 #include "search/child_prefetch.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "search/driver.h"
+#include "base/io.h"
 #include "search/output.h"
 #include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/make_move.h"
+#include "base/io.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
@@ -16,7 +17,6 @@
 #include "search/quiesce.h"
 #include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
-#include "shell/io.h"
 #include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/startup.h"

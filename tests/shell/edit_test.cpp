@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "board/make_move.h"
+#include "base/io.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/hash_keys.h"
 #include "shell/command_loop.h"
 #include "shell/edit.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 #include "tests/support/output_text.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "board/movegen.h"
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/parser.h"
 #include "tools/fen.h"
 

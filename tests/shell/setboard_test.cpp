@@ -7,10 +7,10 @@
 #include <string>
 
 #include "board/make_move.h"
+#include "base/io.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/setboard.h"
 #include "tools/fen.h"
 

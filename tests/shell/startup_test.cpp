@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "board/position.h"
+#include "base/io.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/time_control.h"
