@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "board/attacks.h"
 #include "base/io.h"
+#include "board/attacks.h"
 #include "board/captures.h"
 #include "board/make_move.h"
 #include "board/movegen.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "eval/eval_tables.h"
 #include "base/io.h"
+#include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "tools/fen.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "eval/eval_tables.h"
 #include "base/io.h"
+#include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"
 #include "search/quiesce.h"

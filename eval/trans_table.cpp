@@ -9,7 +9,7 @@
 #include "base/engine_flags.h"
 #include "base/io.h"
 #include "base/settings_values.h"
-#include "search/records.h"
+#include "board/score.h"
 
 namespace eval {
 

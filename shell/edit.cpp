@@ -10,6 +10,7 @@
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/position_check.h"
 
@@ -147,6 +148,7 @@ void editPosition() {
   positionEdited = true;
   const uint8_t side = board::sideToMove;
   board::ClearBoard();
+  search::ClearHistory();
   bool white = true;
   char line[256];
   while (io::ReadLine(line, sizeof line)) {

@@ -10,6 +10,7 @@
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/move_text.h"
 #include "shell/setboard.h"
@@ -110,6 +111,7 @@ void initialise() {
   eval::InitHashKeys();
   eval::VerifyHashKeys();
   board::ClearBoard();
+  search::ClearHistory();
   board::BuildMoveTables();
   fillPieceLetters();
   eval::SetPieceValues();

@@ -18,8 +18,8 @@
 #include <cstring>
 #include <string>
 
-#include "board/position.h"
 #include "base/io.h"
+#include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/trans_table.h"
 #include "search/driver.h"

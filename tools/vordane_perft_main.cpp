@@ -21,8 +21,8 @@
 #include <fstream>
 #include <string>
 
-#include "board/make_move.h"
 #include "base/io.h"
+#include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "tools/fen.h"

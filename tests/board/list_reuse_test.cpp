@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "board/poison.h"
 #include "base/io.h"
+#include "board/poison.h"
 #include "board/position.h"
 #include "search/records.h"
 

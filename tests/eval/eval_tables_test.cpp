@@ -6,9 +6,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "board/position.h"
 #include "base/io.h"
+#include "board/position.h"
 #include "eval/eval_tables.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
 #include "shell/settings.h"
@@ -142,6 +143,7 @@ TEST_F(EvalTablesTest, InitialPositionTotalsAndTheSingleEmptyLine) {
 
   io::StartCapture();
   board::ClearBoard();
+  search::ClearHistory();
   io::StopCapture();
   board::positionScore[White] = board::positionScore[Black] = 99;
   io::StartCapture();

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "board/attacks.h"
 #include "base/io.h"
+#include "board/attacks.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"

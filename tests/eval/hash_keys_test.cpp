@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "board/position.h"
 #include "base/io.h"
+#include "board/position.h"
 #include "eval/hash_keys.h"
 
 namespace {

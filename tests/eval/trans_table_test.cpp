@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "board/position.h"
 #include "base/io.h"
+#include "board/position.h"
 #include "eval/trans_table.h"
 #include "search/records.h"
 #include "shell/settings.h"

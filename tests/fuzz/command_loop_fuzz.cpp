@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "board/position.h"
 #include "base/io.h"
+#include "board/position.h"
 #include "shell/command_loop.h"
 #include "shell/settings.h"
 #include "tests/fuzz/fuzz_checks.h"

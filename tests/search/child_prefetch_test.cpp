@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board/make_move.h"
 #include "base/io.h"
+#include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
 #include "search/child_prefetch.h"

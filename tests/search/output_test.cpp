@@ -5,8 +5,8 @@
 #include <regex>
 #include <string>
 
-#include "search/driver.h"
 #include "base/io.h"
+#include "search/driver.h"
 #include "search/output.h"
 #include "search/records.h"
 #include "shell/command_loop.h"

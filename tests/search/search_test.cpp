@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/make_move.h"
 #include "base/io.h"
+#include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "board/consistency.h"
 #include "base/io.h"
+#include "board/consistency.h"
 #include "board/position.h"
 #include "eval/hash_keys.h"
 #include "shell/command_loop.h"

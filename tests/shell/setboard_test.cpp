@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "board/make_move.h"
 #include "base/io.h"
+#include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "shell/command_loop.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/settings.h"
 #include "base/io.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 namespace {

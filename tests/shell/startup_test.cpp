@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/position.h"
 #include "base/io.h"
+#include "board/position.h"
 #include "shell/command_loop.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
