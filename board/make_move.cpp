@@ -5,11 +5,11 @@
 #include "base/settings_values.h"
 #include "board/consistency.h"
 #include "board/move_tables.h"
+#include "board/move_text.h"
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
-#include "shell/move_text.h"
 
 namespace board {
 
@@ -163,9 +163,9 @@ inline void MakeMoveAs(const Move& m) {
   } else {
     // The text describes the move in the position before it is made.
     if constexpr (AnyMove) {
-      shell::formatBoardMoveText(m, piece, pathText[p]);
+      formatBoardMoveText(m, piece, pathText[p]);
     } else {
-      shell::formatUncastledBoardMoveText(m, piece, pathText[p]);
+      formatUncastledBoardMoveText(m, piece, pathText[p]);
     }
     pathMove[p] = m;
     ply = n;
