@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "base/engine_flags.h"
+#include "board/bits.h"
 #include "board/position.h"
 
 namespace board {
@@ -18,8 +18,6 @@ void fillPieceLetters();
 
 // The text of a castling move (the rare path of formatMoveText).
 void WriteCastlingText(const Move& move, char out[8]);
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a move text is assembled as a little-endian word");
 
 // The two characters of a square's text as one little-endian 16-bit word:
 // the file letter, then the rank digit ('?' for a rank that has no digit).
@@ -78,7 +76,7 @@ inline void formatMoveText(const Move& move, char out[8]) {
   }
   const PieceCode mover = move.from < BoardCells ? cells[move.from] : BorderCode;
   const uint64_t text = MoveTextWord(move, mover, SquareWord(move.from), SquareWord(move.to));
-  std::memcpy(out, &text, sizeof text);
+  WriteWord(out, text);
 }
 
 // The same for a move of the current position whose squares are board cells
@@ -89,7 +87,7 @@ inline void formatMoveText(const Move& move, char out[8]) {
 inline void formatUncastledBoardMoveText(const Move& move, PieceCode mover, char out[8]) {
   static_assert(BoardCells <= 256, "a board cell's text is a plain table entry");
   const uint64_t text = MoveTextWord(move, mover, squareTexts.text[move.from], squareTexts.text[move.to]);
-  std::memcpy(out, &text, sizeof text);
+  WriteWord(out, text);
 }
 
 // The same for any move of the current position, castling included.
