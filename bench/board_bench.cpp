@@ -4,13 +4,13 @@
 
 #include <vector>
 
+#include "base/io.h"
 #include "board/attacks.h"
 #include "board/captures.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/io.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

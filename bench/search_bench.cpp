@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "base/io.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"
 #include "search/quiesce.h"
 #include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "board/bits.h"
 #include "board/line_table.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
@@ -41,7 +42,7 @@ bool IsAttacked(Square s, uint8_t attacker) {
   const int8_t* steps = lineTable.step + base;
   const PieceEntry* list = pieceList[attacker];
   for (uint32_t reach = PiecesReaching(attacker, s); reach != 0; reach &= reach - 1) {
-    const PieceEntry& piece = list[__builtin_ctz(reach)];
+    const PieceEntry& piece = list[LowestBit32(reach)];
     const PieceCode kind = piece.code & kinds[piece.square];
     if ((kind & (Pawn | Knight | King)) != 0 || OpenBetween(s, piece.square, steps[piece.square])) return true;
   }
@@ -87,7 +88,7 @@ uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied) {
           uint64_t ray = occupancyTables.ray[bit][d];
           if ((ray & targets) == 0) continue;
           const uint64_t blockers = ray & occupied;
-          if (blockers != 0) ray ^= occupancyTables.ray[__builtin_ctzll(NearestOnRay(blockers, d))][d];
+          if (blockers != 0) ray ^= occupancyTables.ray[LowestBit(NearestOnRay(blockers, d))][d];
           attacked |= ray & targets;
         }
         break;
@@ -134,7 +135,7 @@ void ComputeCheckInfo() {
   const uint8_t* kinds = lineTable.kinds[o] + base;
   const PieceEntry* list = pieceList[o];
   for (uint32_t reach = PiecesReaching(o, k); reach != 0; reach &= reach - 1) {
-    const PieceEntry& piece = list[__builtin_ctz(reach)];
+    const PieceEntry& piece = list[LowestBit32(reach)];
     const Square s = piece.square;
     const PieceCode kind = piece.code & kinds[s];
     uint8_t order;
@@ -150,7 +151,7 @@ void ComputeCheckInfo() {
       const uint64_t between = OccupiedSquares() & SquaresBetween(k, s, step);
       if ((between & (between - 1)) != 0) continue;  // two pieces between: neither check nor pin
       if (between != 0) {
-        const Square blocker = occupancyTables.squareOf[__builtin_ctzll(between)];
+        const Square blocker = occupancyTables.squareOf[LowestBit(between)];
         if ((cells[blocker] & ColourBit) == c && pinned < 8) {
           pinDirection[blocker] = step;
           pinnedSquares[pinned++] = blocker;
@@ -255,7 +256,7 @@ bool CanCaptureChecker(const CheckRecord& checker) {
   const int8_t* steps = lineTable.step + base;
   const PieceEntry* list = pieceList[c];
   for (uint32_t reach = PiecesReaching(c, q); reach != 0; reach &= reach - 1) {
-    const PieceEntry& piece = list[__builtin_ctz(reach)];
+    const PieceEntry& piece = list[LowestBit32(reach)];
     const Square from = piece.square;
     const PieceCode kind = piece.code & kinds[from];
     const int16_t pin = pinDirection[from];

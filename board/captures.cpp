@@ -1,5 +1,6 @@
 #include "board/captures.h"
 
+#include "board/bits.h"
 #include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
@@ -15,7 +16,7 @@ inline void CaptureAlong(MoveWriter& out, Square s, int step, uint8_t o) {
   const int d = DirectionOf(step);
   const uint64_t nearest = NearestOnRay(OccupiedSquares() & RayFrom(s, d), d);
   if ((nearest & colourOccupancy[o]) == 0) return;
-  const Square t = occupancyTables.squareOf[__builtin_ctzll(nearest)];
+  const Square t = occupancyTables.squareOf[LowestBit(nearest)];
   out.Add(s, t, cells[t], 0, Capture);
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "base/io.h"
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
-#include "shell/io.h"
 
 namespace board {
 

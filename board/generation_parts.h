@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "board/attacks.h"
+#include "board/bits.h"
 #include "board/move_tables.h"
 #include "board/move_writer.h"
 #include "board/piece_tests.h"
@@ -68,14 +68,12 @@ inline bool AnyStepLandsIn(Square s, const int16_t (&steps)[8], const bool* row)
 // never 0. Cell s + 1 is the lowest byte of the eastward word, cell s - 1
 // the highest of the westward one.
 inline Square FirstOccupiedEast(Square s) {
-  uint64_t row;
-  std::memcpy(&row, cells + s + 1, sizeof row);
-  return static_cast<Square>(s + 1 + (__builtin_ctzll(row) >> 3));
+  const uint64_t row = ReadWord(cells + s + 1);
+  return static_cast<Square>(s + 1 + (LowestBit(row) >> 3));
 }
 inline Square FirstOccupiedWest(Square s) {
-  uint64_t row;
-  std::memcpy(&row, cells + s - 8, sizeof row);
-  return static_cast<Square>(s - 1 - (__builtin_clzll(row) >> 3));
+  const uint64_t row = ReadWord(cells + s - 8);
+  return static_cast<Square>(s - 1 - (LeadingZeros(row) >> 3));
 }
 
 // The first cell from the playing square q along `step` that is not empty:
@@ -162,7 +160,7 @@ template <typename PawnPart, typename KnightPart, typename SliderPart, typename 
 __attribute__((always_inline)) inline void ForEachListedPiece(uint32_t listed, PawnPart&& pawn, KnightPart&& knight,
                                                               SliderPart&& slider, KingPart&& king) {
   const PieceEntry* const entries = pieceList[sideToMove];
-  for (; listed != 0; listed &= listed - 1) HandToPart(entries[__builtin_ctz(listed)], pawn, knight, slider, king);
+  for (; listed != 0; listed &= listed - 1) HandToPart(entries[LowestBit32(listed)], pawn, knight, slider, king);
 }
 
 // What every pawn of one generation shares, read once per generation

@@ -1,15 +1,14 @@
 #include "board/make_move.h"
 
-#include <cstring>
-
+#include "base/settings_values.h"
+#include "board/bits.h"
 #include "board/consistency.h"
 #include "board/move_tables.h"
+#include "board/move_text.h"
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
-#include "shell/move_text.h"
-#include "shell/settings.h"
 
 namespace board {
 
@@ -95,18 +94,6 @@ inline void AppendToList(uint8_t colour, Square square, PieceCode code) {
   pieceCount[colour] = static_cast<uint8_t>(i + 1);
 }
 
-// The signature and its keys as 64-bit values: the pair of 32-bit words read
-// and written in its stored layout, so one XOR updates both words.
-inline uint64_t KeyBits(const HashKey& key) {
-  uint64_t bits;
-  std::memcpy(&bits, &key, sizeof bits);
-  return bits;
-}
-
-inline void StoreKeyBits(HashKey& key, uint64_t bits) { std::memcpy(static_cast<void*>(&key), &bits, sizeof bits); }
-
-static_assert(sizeof(HashKey) == sizeof(uint64_t), "a signature is two 32-bit words and nothing else");
-
 // The move code comes in two forms. The general form takes any legal move
 // and reads the tables through the accessors that report a wrong piece code.
 // The common form takes only a move that is neither castling, promotion nor
@@ -163,9 +150,9 @@ inline void MakeMoveAs(const Move& m) {
   } else {
     // The text describes the move in the position before it is made.
     if constexpr (AnyMove) {
-      shell::formatBoardMoveText(m, piece, pathText[p]);
+      formatBoardMoveText(m, piece, pathText[p]);
     } else {
-      shell::formatUncastledBoardMoveText(m, piece, pathText[p]);
+      formatUncastledBoardMoveText(m, piece, pathText[p]);
     }
     pathMove[p] = m;
     ply = n;
@@ -174,13 +161,13 @@ inline void MakeMoveAs(const Move& m) {
 
   uint8_t rights = castlingRights[p];
   const Square oldEp = epSquare[p];
-  uint64_t signature = KeyBits(hashSignature[p]);
+  uint64_t signature = KeyWord(hashSignature[p]);
   lastIrreversible[n] = ((piece & Pawn) != 0 || captured != Empty) ? n : lastIrreversible[p];
 
   const int16_t* pieceTable = EvalRow<AnyMove>(piece);
   const HashKey* pieceKeys = KeyRow<AnyMove>(piece);
   int moverDelta = pieceTable[to] - pieceTable[from];
-  signature ^= KeyBits(pieceKeys[from]) ^ KeyBits(pieceKeys[to]);
+  signature ^= KeyWord(pieceKeys[from]) ^ KeyWord(pieceKeys[to]);
 
   if (rights != 0) {
     // A rook leaving its corner, or any piece landing there, ends that
@@ -195,7 +182,7 @@ inline void MakeMoveAs(const Move& m) {
     if (lost != 0) {
       rights = static_cast<uint8_t>(rights & ~lost);
       for (int r = 0; r < 4; ++r) {
-        if (lost & RightBit[r]) signature ^= KeyBits(RightKey(r));
+        if (lost & RightBit[r]) signature ^= KeyWord(RightKey(r));
       }
     }
   }
@@ -209,7 +196,7 @@ inline void MakeMoveAs(const Move& m) {
       cells[s] = Empty;
       colourOccupancy[o] ^= BitOf(s);
       RemoveFromList(o, s);
-      signature ^= KeyBits(eval::GetHashTable(victim)[s]);
+      signature ^= KeyWord(eval::GetHashTable(victim)[s]);
       AddScore(o, -eval::GetEvalTable(victim)[s]);
     } else {
       const PieceCode victim = cells[to];
@@ -218,7 +205,7 @@ inline void MakeMoveAs(const Move& m) {
       colourOccupancy[o] ^= BitOf(to);
       RemoveFromList(o, to);
       AddScore(o, -(EvalRow<AnyMove>(victim)[to] + captureBias));
-      signature ^= KeyBits(KeyRow<AnyMove>(victim)[to]);
+      signature ^= KeyWord(KeyRow<AnyMove>(victim)[to]);
     }
   }
 
@@ -230,7 +217,7 @@ inline void MakeMoveAs(const Move& m) {
       const PieceCode rook = cells[corner];
       RelocatePiece(c, corner, destination);
       const HashKey* rookKeys = eval::GetHashTable(rook);
-      signature ^= KeyBits(rookKeys[corner]) ^ KeyBits(rookKeys[destination]);
+      signature ^= KeyWord(rookKeys[corner]) ^ KeyWord(rookKeys[destination]);
       const int16_t* rookTable = eval::GetEvalTable(rook);
       moverDelta += CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
     }
@@ -240,7 +227,7 @@ inline void MakeMoveAs(const Move& m) {
       material[c] += eval::pieceValue[q] - eval::pieceValue[piece];
       pieceList[c][listIndex[from]].code = q;
       moverDelta += eval::GetEvalTable(q)[to] - pieceTable[to];
-      signature ^= KeyBits(eval::GetHashTable(q)[to]) ^ KeyBits(pieceKeys[to]);
+      signature ^= KeyWord(eval::GetHashTable(q)[to]) ^ KeyWord(pieceKeys[to]);
     }
   }
 
@@ -249,14 +236,14 @@ inline void MakeMoveAs(const Move& m) {
 
   Square newEp = NoEnPassant;
   if (flags & DoublePush) {
-    signature ^= KeyBits(eval::enPassantHashTable[FileOf(from)]);
+    signature ^= KeyWord(eval::enPassantHashTable[FileOf(from)]);
     newEp = pawnPushTargets[c][from][0];
   }
   epSquare[n] = newEp;
-  if (oldEp != NoEnPassant) signature ^= KeyBits(eval::enPassantHashTable[FileOf(oldEp)]);
+  if (oldEp != NoEnPassant) signature ^= KeyWord(eval::enPassantHashTable[FileOf(oldEp)]);
 
-  signature ^= KeyBits(eval::movedHash);
-  StoreKeyBits(hashSignature[n], signature);
+  signature ^= KeyWord(eval::movedHash);
+  StoreKeyWord(hashSignature[n], signature);
   eval::PrefetchSlotOf(static_cast<uint32_t>(signature));
   castlingRights[n] = rights;
   sideToMove = o;

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/io.h"
 #include "board/poison.h"
 #include "board/position.h"
-#include "shell/io.h"
 
 namespace board {
 

@@ -3,22 +3,17 @@
 // the room as a move list (filled in place when a released block waits).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "board/bits.h"
 #include "board/move_lists.h"
 #include "board/position.h"
 
 namespace board {
 
-// A move record as one 64-bit word in the record's memory layout (the byte
-// after the flags is padding and is written as 0), so that a generator stores
-// a move with a single write instead of one per field.
-static_assert(sizeof(Move) == 8 && offsetof(Move, to) == 2 && offsetof(Move, captured) == 4 &&
-                  offsetof(Move, promotion) == 5 && offsetof(Move, flags) == 6,
-              "the packed move word follows the record's layout");
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the packed move word is little-endian");
+// A move record as one 64-bit word in the record's memory layout (see
+// MoveWord; the padding byte after the flags is written as 0), so that a
+// generator stores a move with a single write instead of one per field.
 inline uint64_t PackMove(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
   return uint64_t{from} | uint64_t{to} << 16 | uint64_t{captured} << 32 | uint64_t{promotion} << 40 |
          uint64_t{flags} << 48;
@@ -34,8 +29,7 @@ struct MoveWriter {
   explicit MoveWriter(Move* room) : next(room), end(room + MoveCapacity) {}
   void Add(Square from, Square to, PieceCode captured, PieceCode promotion, uint8_t flags) {
     if (next < end) {
-      const uint64_t word = PackMove(from, to, captured, promotion, flags);
-      std::memcpy(static_cast<void*>(next), &word, sizeof word);
+      StoreMoveWord(*next, PackMove(from, to, captured, promotion, flags));
       ++next;
     }
   }

@@ -2,11 +2,12 @@
 
 #include <initializer_list>
 
+#include "base/io.h"
+#include "board/bits.h"
 #include "board/generation_parts.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
 #include "board/piece_tests.h"
-#include "shell/io.h"
 
 namespace board {
 
@@ -114,7 +115,7 @@ __attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) 
   // enemy pieces pays from two squares on.
   uint64_t safe;
   if ((targets & (targets - 1)) == 0) {
-    safe = IsAttacked(occupancyTables.squareOf[__builtin_ctzll(targets)], o) ? 0 : targets;
+    safe = IsAttacked(occupancyTables.squareOf[LowestBit(targets)], o) ? 0 : targets;
   } else {
     safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~BitOf(k));
   }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "board/bits.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 
@@ -62,7 +63,7 @@ constexpr OccupancyTables BuildOccupancyTables() {
   for (int s = 0; s < BoardCells; ++s) t.bitOf[s] = SquareBitOf(s);
   for (int s = 0; s < BoardCells; ++s) {
     if (t.bitOf[s] == 0) continue;
-    const int bit = __builtin_ctzll(t.bitOf[s]);
+    const int bit = LowestBit(t.bitOf[s]);
     t.indexOf[s] = static_cast<uint8_t>(bit);
     t.squareOf[bit] = static_cast<Square>(s);
     for (int d = 0; d < 8; ++d) {
@@ -127,7 +128,7 @@ inline uint64_t SquaresBetween(Square a, Square b, int step) {
 // ray in direction d, or 0 when there is none; found without a branch.
 inline uint64_t NearestOnRay(uint64_t pieces, int d) {
   if (directionSteps[d] > 0) return pieces & (0 - pieces);
-  return (uint64_t{1} << (63 - __builtin_clzll(pieces | 1))) & pieces;
+  return (uint64_t{1} << HighestBit(pieces | 1)) & pieces;
 }
 
 // True when the piece `code` on s could take on one of `targets` as far as

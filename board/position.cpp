@@ -7,7 +7,6 @@
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
-#include "search/records.h"
 
 namespace board {
 
@@ -40,7 +39,6 @@ void ClearBoard() {
   hashSignature[0] = HashKey{};
   lastIrreversible[0] = 0;
   eval::SumEvalTables();
-  search::ClearHistory();
   lastTo = 0;
   NoteMaterialBaseline();
 }

@@ -196,7 +196,9 @@ extern uint32_t generatedMoveTotal;
 // Operations
 // ---------------------------------------------------------------------------
 
-// Empties the board and resets the game state, White to move.
+// Empties the board and resets the game state, White to move. The search's
+// history counters are the search's own: whoever starts a new position
+// clears them too (search::ClearHistory).
 void ClearBoard();
 
 // Places one piece on an empty playing square; keeps lists, king square,

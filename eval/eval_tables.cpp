@@ -3,11 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/engine_flags.h"
+#include "base/io.h"
+#include "base/settings_values.h"
 #include "board/consistency.h"
-#include "shell/command_loop.h"
-#include "shell/engine_turn.h"
-#include "shell/io.h"
-#include "shell/settings.h"
 
 namespace eval {
 

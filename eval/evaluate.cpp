@@ -2,8 +2,8 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
+#include "board/score.h"
 #include "eval/trans_table.h"
-#include "search/records.h"
 
 namespace eval {
 

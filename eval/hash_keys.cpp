@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "shell/io.h"
+#include "base/io.h"
 
 namespace eval {
 

@@ -6,10 +6,10 @@
 
 #include <sys/mman.h>
 
-#include "search/records.h"
-#include "shell/io.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
+#include "base/engine_flags.h"
+#include "base/io.h"
+#include "base/settings_values.h"
+#include "board/score.h"
 
 namespace eval {
 

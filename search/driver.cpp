@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/engine_flags.h"
+#include "base/io.h"
+#include "base/settings_values.h"
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
 #include "eval/trans_table.h"
@@ -15,10 +19,6 @@
 #include "search/ordering.h"
 #include "search/output.h"
 #include "search/quiesce.h"
-#include "shell/command_loop.h"
-#include "shell/io.h"
-#include "shell/move_text.h"
-#include "shell/settings.h"
 #include "shell/time_control.h"
 
 namespace search {
@@ -144,7 +144,7 @@ void PutTableMoveFirst(board::Move* list, int count) {
   if (!eval::ProbeTable(entry)) return;
   if (!IsPlausibleTableMove(entry.move)) {
     char text[8];
-    shell::formatMoveText(entry.move, text);
+    board::formatMoveText(entry.move, text);
     io::Printf("Illegal move: %s\n", text);
     counters.illegalTableMoves = 1;
     return;
@@ -250,7 +250,7 @@ void PrepareRootList(board::Move* list, int count) {
   for (int i = 0; i < count; ++i) {
     rootLines[i] = NewPathMove();
     rootLines[i]->move = list[i];
-    shell::formatMoveText(list[i], rootLines[i]->text);
+    board::formatMoveText(list[i], rootLines[i]->text);
   }
 }
 

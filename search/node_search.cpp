@@ -4,16 +4,16 @@
 
 #include <cstring>
 
+#include "base/io.h"
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "board/movegen.h"
 #include "eval/trans_table.h"
 #include "search/child_prefetch.h"
 #include "search/driver.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
-#include "shell/io.h"
-#include "shell/move_text.h"
 
 namespace search {
 
@@ -41,7 +41,7 @@ void SetOneMoveLine(PathMove*& line, const board::Move& move) {
   ClearSlot(line);
   line = NewPathMove();
   line->move = move;
-  shell::formatMoveText(move, line->text);
+  board::formatMoveText(move, line->text);
 }
 
 // The quiescence search marks the first move it leaves in a depth-0 slot
@@ -99,7 +99,7 @@ void ProbeNodeTable(eval::TableEntry& entry) {
   }
   if (IsPlausibleTableMove(entry.move)) return;
   char text[8];
-  shell::formatMoveText(entry.move, text);
+  board::formatMoveText(entry.move, text);
   io::Printf("Illegal move: %s\n", text);
   io::Printf("Error (Illegal move): %s\n", text);
   ++counters.illegalTableMoves;
@@ -182,7 +182,7 @@ struct NodeMoves {
       return false;
     }
     line->move = move;
-    shell::formatMoveText(move, line->text);
+    board::formatMoveText(move, line->text);
     return Improved(move);
   }
 };

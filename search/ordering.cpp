@@ -1,31 +1,19 @@
 #include "search/ordering.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
+#include "board/bits.h"
 #include "search/records.h"
 
 namespace search {
 
 namespace {
 
-static_assert(sizeof(board::Move) == 8, "a move is read and written as one 64-bit word");
-static_assert(offsetof(board::Move, from) == 0 && offsetof(board::Move, to) == 2 &&
-                  offsetof(board::Move, captured) == 4 && offsetof(board::Move, promotion) == 5,
-              "the order key takes the move's fields from their places in its word");
-
-// The bits of a move's word that hold its victim (bits 32-39) and promotion
-// piece (40-47): masked out of the word, they already stand where the key
-// wants them.
-inline uint64_t MoveWord(const board::Move& m) {
-  uint64_t word;
-  std::memcpy(&word, &m, sizeof word);
-  return word;
-}
-
-// The move is trivially copyable; writing its word also writes its padding.
-inline void StoreMoveWord(board::Move& m, uint64_t word) { std::memcpy(static_cast<void*>(&m), &word, sizeof word); }
+// The bits of a move's word (board/bits.h) that hold its victim (bits 32-39)
+// and promotion piece (40-47): masked out of the word, they already stand
+// where the key wants them.
+using board::MoveWord;
+using board::StoreMoveWord;
 
 // The ordering as one number: a move comes before another exactly when its
 // key is larger. From the top: the recapture bit; promotion and victim codes

@@ -1,10 +1,10 @@
 #include "search/output.h"
 
+#include "base/engine_flags.h"
+#include "base/io.h"
+#include "base/settings_values.h"
 #include "eval/trans_table.h"
 #include "search/driver.h"
-#include "shell/command_loop.h"
-#include "shell/io.h"
-#include "shell/settings.h"
 
 namespace search {
 

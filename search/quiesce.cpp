@@ -2,10 +2,10 @@
 
 #include "board/captures.h"
 #include "board/make_move.h"
+#include "board/move_text.h"
 #include "eval/trans_table.h"
 #include "search/child_prefetch.h"
 #include "search/ordering.h"
-#include "shell/move_text.h"
 
 namespace search {
 
@@ -88,7 +88,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
         best = score;
         ClearSlot(line);
         line = NewPathMove();
-        shell::formatMoveText(move, line->text);
+        board::formatMoveText(move, line->text);
         line->move = move;
         line->next = child;
         if (score >= beta) break;

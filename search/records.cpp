@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/io.h"
 #include "board/poison.h"
-#include "shell/io.h"
 
 namespace search {
 

@@ -1,16 +1,15 @@
 // The search's shared records: principal-variation lines of PathMove
-// records, the history counters and the statistics counters.
+// records and the history counters. The score bounds, the statistics
+// counters and the root ply, which the evaluation and the table read as
+// well, are in board/score.h.
 #pragma once
 
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/score.h"
 
 namespace search {
-
-constexpr int16_t InfiniteScore = 16000;
-constexpr int16_t MateScore = 10000;
-constexpr int16_t MateRange = 9900;   // |score| >= 9900 is a mate score
 
 // One move of a line. A first text character "." marks a move the
 // quiescence search chose at a depth-0 node.
@@ -37,21 +36,6 @@ inline void ClearSlot(PathMove*& slot) {
   slot = nullptr;
 }
 
-struct SearchCounters {
-  uint32_t nodes;
-  uint32_t interiorNodes;
-  uint32_t leafNodes;
-  uint32_t quiesNodes;
-  uint32_t creditedNodes;
-  uint32_t ttReads;
-  uint32_t ttHits;
-  uint32_t ttWrites;
-  uint32_t ttCollisions;
-  uint32_t illegalTableMoves;
-};
-
-extern SearchCounters counters;
-
 // History counters [side to move][from][to], modulo 65536.
 extern uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize];
 void ClearHistory();
@@ -63,8 +47,5 @@ extern uint32_t historyVersion[2];
 
 // Adds 2^depth modulo 65536 (nothing from depth 16 on).
 void AddHistory(uint8_t side, const board::Move& move, int depth);
-
-// The ply of the search root.
-extern uint16_t startPly;
 
 }  // namespace search

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "search/driver.h"
 #include "shell/edit.h"
 #include "shell/engine_turn.h"
-#include "shell/io.h"
 #include "shell/parser.h"
-#include "shell/setboard.h"
 #include "shell/position_check.h"
+#include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/text_scan.h"
@@ -17,21 +17,9 @@
 
 namespace shell {
 
-uint8_t engineColor = board::Black;
-bool forceMode = true;
-bool analyzeMode = false;
-bool icsMode = false;
-bool xboardMode = false;
-bool gameInitialised = false;
-int32_t moveCounter = 0;
-int32_t moveTime = 0;
-int8_t searchDepth = 96;
-int32_t movesPerControl = 40;
-bool postThinking = true;
-bool moveNowRequested = false;
-bool stopSearch = false;
-bool positionEdited = false;
-int16_t lastScore = 0;
+GameControl gameControl;
+
+static_assert(EngineFlags{}.engineColor == board::Black, "a fresh engine plays Black");
 
 namespace {
 

@@ -3,23 +3,33 @@
 
 #include <cstdint>
 
+#include "base/engine_flags.h"
+
 namespace shell {
 
-extern uint8_t engineColor;
-extern bool forceMode;
-extern bool analyzeMode;
-extern bool icsMode;
-extern bool xboardMode;
-extern bool gameInitialised;
-extern int32_t moveCounter;
-extern int32_t moveTime;          // milliseconds
-extern int8_t searchDepth;        // plies
-extern int32_t movesPerControl;
-extern bool postThinking;
-extern bool moveNowRequested;
-extern bool stopSearch;
-extern bool positionEdited;
-extern int16_t lastScore;
+// The game control only the shell reads: the protocol mode, the game's
+// moves and time, the depth limit and the last score, with the values of a
+// fresh process. The flags the search and the evaluation read as well are in
+// base/engine_flags.h.
+struct GameControl {
+  bool xboardMode = false;
+  bool gameInitialised = false;
+  int32_t moveCounter = 0;
+  int32_t moveTime = 0;        // milliseconds
+  int8_t searchDepth = 96;     // plies
+  int32_t movesPerControl = 40;
+  int16_t lastScore = 0;
+};
+
+extern GameControl gameControl;
+
+inline constexpr auto& xboardMode = gameControl.xboardMode;
+inline constexpr auto& gameInitialised = gameControl.gameInitialised;
+inline constexpr auto& moveCounter = gameControl.moveCounter;
+inline constexpr auto& moveTime = gameControl.moveTime;
+inline constexpr auto& searchDepth = gameControl.searchDepth;
+inline constexpr auto& movesPerControl = gameControl.movesPerControl;
+inline constexpr auto& lastScore = gameControl.lastScore;
 
 // The requested table width for a memory command of `megabytes`, given the
 // current request.

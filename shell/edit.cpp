@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/position_check.h"
 
 namespace shell {
@@ -147,6 +148,7 @@ void editPosition() {
   positionEdited = true;
   const uint8_t side = board::sideToMove;
   board::ClearBoard();
+  search::ClearHistory();
   bool white = true;
   char line[256];
   while (io::ReadLine(line, sizeof line)) {

@@ -2,21 +2,18 @@
 
 #include <cstring>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "eval/eval_tables.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 #include "shell/position_check.h"
 #include "shell/settings.h"
 
 namespace shell {
 
-int32_t resignCounter = 0;
-bool drawOffered = false;
-bool futilePosition = false;
-int32_t futileOfferCount = 0;
+EngineTurnState engineTurnState;
 
 namespace {
 

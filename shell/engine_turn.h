@@ -3,14 +3,23 @@
 
 #include <cstdint>
 
+#include "base/engine_flags.h"
 #include "board/position.h"
 
 namespace shell {
 
-extern int32_t resignCounter;
-extern bool drawOffered;
-extern bool futilePosition;
-extern int32_t futileOfferCount;
+// The counts of the engine's turns that only the turn reads: turns in a row
+// with a score below the resignation threshold, and draw offers made in a
+// futile position. The draw flags are in base/engine_flags.h.
+struct EngineTurnState {
+  int32_t resignCounter = 0;
+  int32_t futileOfferCount = 0;
+};
+
+extern EngineTurnState engineTurnState;
+
+inline constexpr auto& resignCounter = engineTurnState.resignCounter;
+inline constexpr auto& futileOfferCount = engineTurnState.futileOfferCount;
 
 // Runs one engine turn. Returns true when the engine ended the game
 // (resignation or an insufficient-material claim): the command loop returns.

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 #include "shell/position_check.h"
 

@@ -1,10 +1,10 @@
 #include "shell/position_check.h"
 
+#include "base/io.h"
 #include "board/attacks.h"
 #include "board/consistency.h"
 #include "board/position.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 
 namespace shell {
 

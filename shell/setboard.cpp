@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/edit.h"
-#include "shell/io.h"
 #include "shell/position_check.h"
 #include "shell/text_scan.h"
 
@@ -178,6 +179,7 @@ bool setBoardFromFen(const char* fen) {
   }
   saved = positionState;
   ClearBoard();
+  search::ClearHistory();
   for (int rank = 1; rank <= 8; ++rank) {
     for (int file = 1; file <= 8; ++file) {
       const PieceCode code = record.squares[rank - 1][file - 1];

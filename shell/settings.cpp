@@ -3,47 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/io.h"
+#include "base/io.h"
 #include "shell/startup.h"
 
 namespace settings {
 
-bool use_bookthinker = false;
-bool use_resign = false;
-int32_t resignThreshold = 900;
-int32_t resign_count = 3;
-// The clock command uses 60 until the first initialisation reads the file;
-// every read then starts again from 0.
-int32_t time_adjust = 60;
-int32_t pawn_value = 80;
-int32_t knight_value = 325;
-int32_t bishop_value = 325;
-int32_t rook_value = 500;
-int32_t queen_value = 975;
-int32_t king_value = 3200;
-int32_t pawn_value_endgame = 80;
-int32_t knight_value_endgame = 325;
-int32_t bishop_value_endgame = 325;
-int32_t rook_value_endgame = 500;
-int32_t queen_value_endgame = 975;
-int32_t king_value_endgame = 3200;
-int32_t castling_incentive = 80;
-bool use_draw_offer = false;
-bool use_insuf_draw = false;
-int32_t Use_New = 0;
-int32_t Use_Big1 = 1;
-int32_t Use_BigAll = 0;
-int32_t Use_Deep = 0;
-int32_t Use_Old = 0;
-int32_t show_hash_stats = 0;
-
 namespace {
-
-// The value most recently read for use_resign, in this read or an earlier
-// one. resign_score and the resign_count message depend on it, not on the
-// flag: the flag is only ever switched on, but a later "use_resign 0" still
-// stops a following resign_score from taking effect.
-int32_t lastUseResignValue = 0;
 
 // Token sizes, terminator included.
 constexpr int KeySize = 120;
@@ -193,38 +158,6 @@ void UseSettingsSource(SettingsSource from, const std::string& text) {
   sourceText = text;
 }
 
-// Puts every setting back to the value it has at process start, including
-// the 60 of time_adjust and the remembered use_resign value (for tests).
-void RestoreBuiltInSettings() {
-  use_bookthinker = false;
-  use_resign = false;
-  lastUseResignValue = 0;
-  resignThreshold = 900;
-  resign_count = 3;
-  time_adjust = 60;
-  pawn_value = 80;
-  knight_value = 325;
-  bishop_value = 325;
-  rook_value = 500;
-  queen_value = 975;
-  king_value = 3200;
-  pawn_value_endgame = 80;
-  knight_value_endgame = 325;
-  bishop_value_endgame = 325;
-  rook_value_endgame = 500;
-  queen_value_endgame = 975;
-  king_value_endgame = 3200;
-  castling_incentive = 80;
-  use_draw_offer = false;
-  use_insuf_draw = false;
-  Use_New = 0;
-  Use_Big1 = 1;
-  Use_BigAll = 0;
-  Use_Deep = 0;
-  Use_Old = 0;
-  show_hash_stats = 0;
-}
-
 // Applies one entry: `key` must match one of the 27 keys whole and
 // case-sensitively (anything else is ignored without a message), `value` is
 // the value text, read as a decimal integer. Messages are printed as the
@@ -253,12 +186,12 @@ void applySetting(const char* key, const char* value) {
   }
 
   if (std::strcmp(key, "use_resign") == 0) {
-    lastUseResignValue = number;
+    values.lastUseResignValue = number;
     SwitchOn(&use_resign, number, "\n[vordane] using resign selected\n");
   } else if (std::strcmp(key, "resign_score") == 0) {
     // The file value is in tenths of the threshold's units: the built-in 900
     // is unscaled, a file value of 900 means 9000.
-    if (number != 0 && lastUseResignValue != 0) {
+    if (number != 0 && values.lastUseResignValue != 0) {
       const int32_t score = Clamp(number, -MaxResignScore, MaxResignScore);
       resignThreshold = 10 * score;
       io::Printf("\n[vordane] resign score = -%d", score);
@@ -266,7 +199,7 @@ void applySetting(const char* key, const char* value) {
     }
   } else if (std::strcmp(key, "resign_count") == 0) {
     resign_count = number;
-    if (number != 0 && lastUseResignValue != 0) {
+    if (number != 0 && values.lastUseResignValue != 0) {
       io::Printf("\n[vordane] resign count = %d", number);
       io::Print(number == 3 ? " (default)\n" : "\n");
     }

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/io.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 #include "shell/setboard.h"
 #include "shell/position_check.h"
@@ -21,7 +22,6 @@ namespace shell {
 
 const char* const VersionText = "1.27wb vd1";
 
-int32_t requestedTtBits = 0;
 bool acceptMemoryCommand = true;
 
 namespace {
@@ -111,6 +111,7 @@ void initialise() {
   eval::InitHashKeys();
   eval::VerifyHashKeys();
   board::ClearBoard();
+  search::ClearHistory();
   board::BuildMoveTables();
   fillPieceLetters();
   eval::SetPieceValues();

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "base/engine_flags.h"
+
 namespace shell {
 
 extern const char* const VersionText;    // "1.27wb" and the build tag
 
-// The transposition-table width the next initialisation uses (0: the table's
-// default), and whether the protocol's memory command may change it.
-extern int32_t requestedTtBits;
+// Whether the protocol's memory command may change the table width the next
+// initialisation uses (requestedTtBits, base/engine_flags.h).
 extern bool acceptMemoryCommand;
 
 // Bits for a command-line switch such as "-hash-32", or -1 when the argument

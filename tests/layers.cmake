@@ -1,4 +1,4 @@
-# The folders are layered (board < eval < search < shell): an include that
+# The folders are layered (base < board < eval < search < shell): an include that
 # points upwards fails unless it is listed, with its reason, as an exception.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(Python3_Interpreter_FOUND)

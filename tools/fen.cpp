@@ -3,11 +3,12 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/io.h"
 #include "board/move_tables.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
-#include "shell/io.h"
+#include "search/records.h"
 #include "shell/move_text.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -22,6 +23,7 @@ void PrepareEngine(long seed, bool withTable, int tableBits) {
   }
   eval::InitHashKeysFromSeed(seed);
   board::ClearBoard();
+  search::ClearHistory();
   board::BuildMoveTables();
   shell::fillPieceLetters();
   eval::SetPieceValues();
@@ -37,6 +39,7 @@ bool Fail(std::string* error, const std::string& why) {
   if (error != nullptr) *error = why;
   io::StartCapture();
   board::ClearBoard();
+  search::ClearHistory();
   io::StopCapture();
   return false;
 }
@@ -65,6 +68,7 @@ bool SetupFen(const std::string& fen, std::string* error) {
 
   io::StartCapture();
   ClearBoard();
+  search::ClearHistory();
   io::StopCapture();
 
   int rank = 8, file = 1;

@@ -14,32 +14,15 @@
 namespace devtools {
 
 void ResetProcessState() {
-  shell::engineColor = board::Black;
-  shell::forceMode = true;
-  shell::analyzeMode = false;
-  shell::icsMode = false;
-  shell::xboardMode = false;
-  shell::gameInitialised = false;
-  shell::moveCounter = 0;
-  shell::moveTime = 0;
+  shell::engineFlags = {};
+  shell::gameControl = {};
+  shell::engineTurnState = {};
   shell::ResetTimeControl();
-  shell::searchDepth = 96;
-  shell::movesPerControl = 40;
-  shell::postThinking = true;
-  shell::moveNowRequested = false;
-  shell::stopSearch = false;
-  shell::positionEdited = false;
   shell::setboardEnabled = false;
   search::hearInput = false;
-  shell::lastScore = 0;
   shell::SetPositionRefused(false);
-  shell::requestedTtBits = 0;
   shell::acceptMemoryCommand = true;
-  shell::resignCounter = 0;
-  shell::drawOffered = false;
-  shell::futilePosition = false;
-  shell::futileOfferCount = 0;
-  settings::RestoreBuiltInSettings();
+  settings::values = {};
   eval::endgameReached = false;
   eval::longCastlingEntered = false;
   eval::bishopPairBonus = true;

@@ -18,12 +18,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/trans_table.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 #include "tools/fen.h"
 

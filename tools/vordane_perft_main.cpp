@@ -21,10 +21,10 @@
 #include <fstream>
 #include <string>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

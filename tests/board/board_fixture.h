@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/attacks.h"
 #include "board/captures.h"
 #include "board/consistency.h"
@@ -18,7 +19,6 @@
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace boardtest {

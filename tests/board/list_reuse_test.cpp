@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/poison.h"
 #include "board/position.h"
 #include "search/records.h"
-#include "shell/io.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"
@@ -142,6 +143,7 @@ TEST_F(EvalTablesTest, InitialPositionTotalsAndTheSingleEmptyLine) {
 
   io::StartCapture();
   board::ClearBoard();
+  search::ClearHistory();
   io::StopCapture();
   board::positionScore[White] = board::positionScore[Black] = 99;
   io::StartCapture();

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "base/io.h"
 #include "board/attacks.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/trans_table.h"
 #include "search/records.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/hash_keys.h"
-#include "shell/io.h"
 
 namespace {
 

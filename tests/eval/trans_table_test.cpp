@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/trans_table.h"
 #include "search/records.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "tools/fen.h"

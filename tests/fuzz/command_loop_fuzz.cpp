@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_reset.h"

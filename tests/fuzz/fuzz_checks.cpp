@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/io.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "tests/fuzz/fuzz_reset.h"
 
+#include "base/io.h"
 #include "board/position.h"
-#include "shell/io.h"
+#include "search/records.h"
 #include "shell/setboard.h"
 #include "shell/startup.h"
 #include "tools/process_state.h"
@@ -17,5 +18,6 @@ void ResetEngineForFuzzing() {
   // The board stays empty until `new` or the first `go`, as in a new process.
   io::StartCapture();
   board::ClearBoard();
+  search::ClearHistory();
   io::StopCapture();
 }

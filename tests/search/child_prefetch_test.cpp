@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
 #include "search/child_prefetch.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <regex>
 #include <string>
 
+#include "base/io.h"
 #include "search/driver.h"
 #include "search/output.h"
 #include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 
 namespace {

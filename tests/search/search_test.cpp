@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -16,7 +17,6 @@
 #include "search/quiesce.h"
 #include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 

@@ -6,10 +6,11 @@
 #include <climits>
 #include <string>
 
+#include "base/io.h"
 #include "board/position.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
-#include "shell/io.h"
 #include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -24,6 +25,7 @@ class CommandLoopTest : public ::testing::Test {
     shell::xboardMode = true;  // no prompts unless a test asks for them
     io::StartCapture();
     board::ClearBoard();
+    search::ClearHistory();
     io::StopCapture();
     io::SetEndHook(io::ThrowingEndHook);
   }

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/hash_keys.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/edit.h"
-#include "shell/io.h"
 #include "tools/fen.h"
 #include "tests/support/output_text.h"
 
@@ -299,6 +300,7 @@ TEST_F(EditTest, PlacementTextIsChecked) {
   };
   io::StartCapture();
   board::ClearBoard();
+  search::ClearHistory();
   io::StopCapture();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

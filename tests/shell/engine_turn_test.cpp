@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "tools/fen.h"
 

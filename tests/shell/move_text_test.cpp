@@ -6,9 +6,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/io.h"
 #include "board/position.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/move_text.h"
 
 namespace {
@@ -43,6 +44,7 @@ class MoveTextTest : public ::testing::Test {
   void SetUp() override {
     io::StartCapture();
     board::ClearBoard();
+    search::ClearHistory();
     io::StopCapture();
     shell::fillPieceLetters();
     savedColor_ = shell::engineColor;
@@ -53,6 +55,7 @@ class MoveTextTest : public ::testing::Test {
     shell::forceMode = savedForce_;
     io::StartCapture();
     board::ClearBoard();
+    search::ClearHistory();
     io::StopCapture();
   }
   uint8_t savedColor_ = 0;
@@ -110,6 +113,7 @@ TEST_F(MoveTextTest, WritesEachKindOfMove) {
   };
   for (const Case& c : cases) {
     board::ClearBoard();
+    search::ClearHistory();
     board::cells[c.move.from] = c.mover;
     board::sideToMove = c.sideToMove;
     shell::engineColor = c.engineColor;

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "base/io.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/parser.h"
 #include "tools/fen.h"
 
@@ -133,6 +134,7 @@ TEST_F(ParserTest, OnlyLongCastlingMarksTheLongCastlingFlag) {
 TEST_F(ParserTest, EveryMoveIsRefusedOnTheEmptyBoardBeforeANewGame) {
   io::StartCapture();
   board::ClearBoard();
+  search::ClearHistory();
   io::StopCapture();
   for (const char* input : {"e2e4", "g1f3", "e7e5"}) {
     std::string played;

@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "base/io.h"
 #include "board/consistency.h"
 #include "board/position.h"
 #include "eval/hash_keys.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
-#include "shell/io.h"
 #include "shell/position_check.h"
 #include "shell/setboard.h"
 #include "shell/settings.h"

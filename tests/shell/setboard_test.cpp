@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/io.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/setboard.h"
 #include "tools/fen.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/io.h"
+#include "base/io.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 

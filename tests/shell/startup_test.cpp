@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/io.h"
 #include "board/position.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/time_control.h"

@@ -7,9 +7,10 @@
 #include <climits>
 #include <string>
 
+#include "base/io.h"
 #include "board/position.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
-#include "shell/io.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
 #include "tools/process_state.h"
@@ -23,6 +24,7 @@ class TimeControlTest : public ::testing::Test {
     shell::xboardMode = true;
     io::StartCapture();
     board::ClearBoard();
+    search::ClearHistory();
     io::StopCapture();
   }
   void TearDown() override {

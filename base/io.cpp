@@ -1,4 +1,4 @@
-#include "shell/io.h"
+#include "base/io.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/io.h"
+#include "base/io.h"
 
 namespace {
 
