@@ -13,18 +13,7 @@
 
 namespace eval {
 
-bool transpo = false;
-bool ref = false;
-bool twoLevelTable = false;
-bool ttValue = false;
-bool ttMove = false;
-bool timeStamp = false;
-bool useFlag = false;
-int32_t nrTtBits = 0;
-int Keepmethod = KeepNew;
-int32_t ageLimit = 720;
-uintptr_t prefetchBase = 0;
-uint32_t prefetchMask = 0;
+TableState tableState;
 
 namespace {
 
@@ -40,6 +29,8 @@ struct Slot {
 };
 static_assert(sizeof(Slot) == 16, "a table slot is four 32-bit words");
 
+}  // namespace
+
 // The two levels of one index side by side: a probe or a store touches one
 // cache line, and one request fetches both.
 struct alignas(32) Bucket {
@@ -47,11 +38,13 @@ struct alignas(32) Bucket {
 };
 static_assert(sizeof(Bucket) == 32, "two slots to a bucket");
 
+namespace {
+
 constexpr int DefaultTtBits = 19;
 
-Bucket* table = nullptr;
-uint64_t tableSlots = 0;   // 2^B slots allocated, in 2^(B-1) buckets
-uint32_t ageMask = 255;    // the age bits word 0 has room for
+constexpr auto& table = tableState.table;
+constexpr auto& tableSlots = tableState.tableSlots;
+constexpr auto& ageMask = tableState.ageMask;
 
 // Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3.
 uint8_t squareIndex[board::SquareTableSize];
@@ -140,6 +133,11 @@ void ReleaseTranspositionTable() {
   tableSlots = 0;
   prefetchBase = 0;
   prefetchMask = 0;
+}
+
+void ResetTranspositionTable() {
+  ReleaseTranspositionTable();
+  tableState = {};
 }
 
 // Sets every table setting, prints the settings report and creates an empty

@@ -38,28 +38,37 @@ inline void ClearSlot(PathMove*& slot) {
 }
 
 struct SearchCounters {
-  uint32_t nodes;
-  uint32_t interiorNodes;
-  uint32_t leafNodes;
-  uint32_t quiesNodes;
-  uint32_t creditedNodes;
-  uint32_t ttReads;
-  uint32_t ttHits;
-  uint32_t ttWrites;
-  uint32_t ttCollisions;
-  uint32_t illegalTableMoves;
+  uint32_t nodes = 0;
+  uint32_t interiorNodes = 0;
+  uint32_t leafNodes = 0;
+  uint32_t quiesNodes = 0;
+  uint32_t creditedNodes = 0;
+  uint32_t ttReads = 0;
+  uint32_t ttHits = 0;
+  uint32_t ttWrites = 0;
+  uint32_t ttCollisions = 0;
+  uint32_t illegalTableMoves = 0;
 };
 
-extern SearchCounters counters;
+// The statistics counters and the history counters in one object, each known
+// by its own name through a reference; `searchRecords = {}` zeroes them all.
+struct SearchRecords {
+  SearchCounters counters;
+  // History counters [side to move][from][to], modulo 65536.
+  uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize] = {};
+  // Counts the changes to each side's history counters, so that whoever
+  // holds order keys computed from them can tell when they are stale. The
+  // counters are changed through ClearHistory and AddHistory only, which
+  // count.
+  uint32_t historyVersion[2] = {0, 0};
+};
+extern SearchRecords searchRecords;
 
-// History counters [side to move][from][to], modulo 65536.
-extern uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize];
+inline constexpr auto& counters = searchRecords.counters;
+inline constexpr auto& HistoryTable = searchRecords.HistoryTable;
+inline constexpr auto& historyVersion = searchRecords.historyVersion;
+
 void ClearHistory();
-
-// Counts the changes to each side's history counters, so that whoever holds
-// order keys computed from them can tell when they are stale. The counters
-// are changed through ClearHistory and AddHistory only, which count.
-extern uint32_t historyVersion[2];
 
 // Adds 2^depth modulo 65536 (nothing from depth 16 on).
 void AddHistory(uint8_t side, const board::Move& move, int depth);

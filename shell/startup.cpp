@@ -21,8 +21,7 @@ namespace shell {
 
 const char* const VersionText = "1.27wb vd1";
 
-int32_t requestedTtBits = 0;
-bool acceptMemoryCommand = true;
+CommandLineState commandLine;
 
 namespace {
 

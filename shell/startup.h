@@ -8,10 +8,22 @@ namespace shell {
 
 extern const char* const VersionText;    // "1.27wb" and the build tag
 
-// The transposition-table width the next initialisation uses (0: the table's
-// default), and whether the protocol's memory command may change it.
-extern int32_t requestedTtBits;
-extern bool acceptMemoryCommand;
+// What the command line asks for, in one object with its defaults;
+// `commandLine = {}` is a process started without switches.
+struct CommandLineState {
+  // The transposition-table width the next initialisation uses (0: the
+  // table's default), and whether the protocol's memory command may change it.
+  int32_t requestedTtBits = 0;
+  bool acceptMemoryCommand = true;
+  // Whether the engine offers and takes setboard: off unless the command
+  // line asks for it with -setboard.
+  bool setboardEnabled = false;
+};
+extern CommandLineState commandLine;
+
+inline constexpr auto& requestedTtBits = commandLine.requestedTtBits;
+inline constexpr auto& acceptMemoryCommand = commandLine.acceptMemoryCommand;
+inline constexpr auto& setboardEnabled = commandLine.setboardEnabled;
 
 // Bits for a command-line switch such as "-hash-32", or -1 when the argument
 // is not one of the seven switches.

@@ -29,30 +29,18 @@ void ResetProcessState() {
   shell::moveNowRequested = false;
   shell::stopSearch = false;
   shell::positionEdited = false;
-  shell::setboardEnabled = false;
-  search::hearInput = false;
   shell::lastScore = 0;
   shell::SetPositionRefused(false);
-  shell::requestedTtBits = 0;
-  shell::acceptMemoryCommand = true;
+  shell::commandLine = {};
   shell::resignCounter = 0;
   shell::drawOffered = false;
   shell::futilePosition = false;
   shell::futileOfferCount = 0;
   settings::RestoreBuiltInSettings();
-  eval::endgameReached = false;
-  eval::longCastlingEntered = false;
-  eval::bishopPairBonus = true;
-  eval::bishopDoubleBonus = false;
-  eval::rookPairBonus = false;
-  eval::pawnValuesDoubled = false;
-  eval::whiteBareKing = false;
-  eval::blackBareKing = false;
-  eval::whitePawnsOnly = false;
-  eval::blackPawnsOnly = false;
-  eval::insufficientMaterial = false;
+  eval::phaseState = {};
   eval::RestoreSourceTables();
-  search::maxSearchDepth = 80;
+  search::driverState = {};
+  search::searchRecords = {};
   board::captureBias = 1;
 }
 
