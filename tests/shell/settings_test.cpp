@@ -18,16 +18,14 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings::RestoreBuiltInSettings();
-    shell::requestedTtBits = 0;
-    shell::acceptMemoryCommand = true;
+    shell::commandLine = {};
     // CTest runs each case as its own process, several at once: one file per process.
     path_ = ::testing::TempDir() + "vordane_settings_test_" + std::to_string(getpid()) + ".ini";
   }
   void TearDown() override {
     std::remove(path_.c_str());
     settings::RestoreBuiltInSettings();
-    shell::requestedTtBits = 0;
-    shell::acceptMemoryCommand = true;
+    shell::commandLine = {};
   }
 
   // Writes `content` as the settings file, reads it and returns the report
