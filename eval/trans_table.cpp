@@ -46,12 +46,21 @@ constexpr auto& table = tableState.table;
 constexpr auto& tableSlots = tableState.tableSlots;
 constexpr auto& ageMask = tableState.ageMask;
 
-// Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3.
-uint8_t squareIndex[board::SquareTableSize];
-board::Square indexSquare[64];
-uint8_t flagsIndex[256];
-uint8_t indexFlags[8];
-uint8_t promotionIndex[256];
+// Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3;
+// filled by BuildMovePacking at start-up.
+struct MovePacking {
+  uint8_t squareIndex[board::SquareTableSize] = {};
+  board::Square indexSquare[64] = {};
+  uint8_t flagsIndex[256] = {};
+  uint8_t indexFlags[8] = {};
+  uint8_t promotionIndex[256] = {};
+};
+MovePacking movePacking;
+constexpr auto& squareIndex = movePacking.squareIndex;
+constexpr auto& indexSquare = movePacking.indexSquare;
+constexpr auto& flagsIndex = movePacking.flagsIndex;
+constexpr auto& indexFlags = movePacking.indexFlags;
+constexpr auto& promotionIndex = movePacking.promotionIndex;
 const board::PieceCode indexPromotion[4] = {board::Knight, board::Bishop, board::Rook, board::Queen};
 
 const char* const keepMethodNames[5] = {"New", "Old", "Deep", "Big1", "BigAll"};
@@ -216,7 +225,7 @@ void InitTranspositionTable() {
 
 // Fills the index tables used to pack a move into 20 bits and back.
 void BuildMovePacking() {
-  std::memset(squareIndex, 0, sizeof squareIndex);
+  movePacking = {};
   for (int file = 1; file <= 8; ++file) {
     for (int rank = 1; rank <= 8; ++rank) {
       int index = (file - 1) * 8 + (rank - 1);
@@ -233,12 +242,10 @@ void BuildMovePacking() {
                             board::Capture,
                             board::Promotion,
                             board::Promotion | board::Capture};
-  std::memset(flagsIndex, 0, sizeof flagsIndex);
   for (int i = 0; i < 8; ++i) {
     indexFlags[i] = flags[i];
     flagsIndex[flags[i]] = static_cast<uint8_t>(i);
   }
-  std::memset(promotionIndex, 0, sizeof promotionIndex);
   for (int colour = 0; colour < 2; ++colour) {
     for (int i = 0; i < 4; ++i) promotionIndex[indexPromotion[i] | colour] = static_cast<uint8_t>(i);
   }
