@@ -17,8 +17,7 @@ namespace board {
 // pointers outside the blocks, so that a block can be marked unreadable as a
 // whole while it waits (and a leak checker still sees it as reachable). A
 // block released while the stack is full goes back to the heap.
-Move* waitingBlocks[MaxWaitingBlocks];
-int waitingBlockCount = 0;
+WaitingMoveBlocks waitingMoveBlocks;
 
 // Hands out a block holding a copy of the `count` moves; in a sanitizer
 // build every block is marked unreadable while it waits for reuse, so that

@@ -19,8 +19,14 @@ constexpr int MoveBlockCapacity = MoveCapacity;
 // move_lists.cpp), a stack of `waitingBlockCount` entries.
 constexpr int MaxWaitingBlocks = 2 * PathCapacity;
 constexpr size_t MoveBlockBytes = sizeof(Move) * MoveBlockCapacity;
-extern Move* waitingBlocks[MaxWaitingBlocks];
-extern int waitingBlockCount;
+// The stack is a pool of owned heap blocks, not settings: it is never reset.
+struct WaitingMoveBlocks {
+  int waitingBlockCount = 0;
+  Move* waitingBlocks[MaxWaitingBlocks] = {};
+};
+extern WaitingMoveBlocks waitingMoveBlocks;
+inline constexpr auto& waitingBlockCount = waitingMoveBlocks.waitingBlockCount;
+inline constexpr auto& waitingBlocks = waitingMoveBlocks.waitingBlocks;
 
 // A released block that is waiting for reuse, taken off the waiting stack
 // and writable as a whole; nullptr when none waits (nothing is allocated

@@ -5,12 +5,7 @@
 
 namespace board {
 
-
-Square knightTargets[SquareTableSize][KnightRoom];
-Square diagonalRays[SquareTableSize][4][RayRoom];
-Square orthogonalRays[SquareTableSize][4][RayRoom];
-Square pawnPushTargets[2][SquareTableSize][2];
-Square pawnCaptureTargets[2][SquareTableSize][2];
+MoveTables moveTables;
 
 namespace {
 
@@ -32,11 +27,7 @@ void BuildRay(Square* row, int s, int step) {
 // order of the knight targets and the rays follows the step tables, which is
 // the order every generator visits them in.
 void BuildMoveTables() {
-  std::memset(knightTargets, 0, sizeof knightTargets);
-  std::memset(diagonalRays, 0, sizeof diagonalRays);
-  std::memset(orthogonalRays, 0, sizeof orthogonalRays);
-  std::memset(pawnPushTargets, 0, sizeof pawnPushTargets);
-  std::memset(pawnCaptureTargets, 0, sizeof pawnCaptureTargets);
+  moveTables = {};
 
   for (int file = 1; file <= 8; ++file) {
     for (int rank = 1; rank <= 8; ++rank) {

@@ -22,11 +22,22 @@ inline constexpr int16_t orthogonalSteps[4] = {16, -16, 1, -1};
 constexpr int RayRoom = 8;
 constexpr int KnightRoom = 9;  // 8 targets and a terminating 0
 
-extern Square knightTargets[SquareTableSize][KnightRoom];
-extern Square diagonalRays[SquareTableSize][4][RayRoom];
-extern Square orthogonalRays[SquareTableSize][4][RayRoom];
-extern Square pawnPushTargets[2][SquareTableSize][2];
-extern Square pawnCaptureTargets[2][SquareTableSize][2];
+// The five tables in one object, each known by its own name through a
+// reference to its member.
+struct MoveTables {
+  Square knightTargets[SquareTableSize][KnightRoom] = {};
+  Square diagonalRays[SquareTableSize][4][RayRoom] = {};
+  Square orthogonalRays[SquareTableSize][4][RayRoom] = {};
+  Square pawnPushTargets[2][SquareTableSize][2] = {};
+  Square pawnCaptureTargets[2][SquareTableSize][2] = {};
+};
+extern MoveTables moveTables;
+
+inline constexpr auto& knightTargets = moveTables.knightTargets;
+inline constexpr auto& diagonalRays = moveTables.diagonalRays;
+inline constexpr auto& orthogonalRays = moveTables.orthogonalRays;
+inline constexpr auto& pawnPushTargets = moveTables.pawnPushTargets;
+inline constexpr auto& pawnCaptureTargets = moveTables.pawnCaptureTargets;
 
 // Builds the five derived tables in the order knight targets, diagonal rays,
 // orthogonal rays, pawn pushes, pawn captures. Must run on the cleared board:

@@ -14,16 +14,16 @@ constexpr int16_t MateScore = 10000;
 constexpr int16_t MateRange = 9900;   // |score| >= 9900 is a mate score
 
 struct SearchCounters {
-  uint32_t nodes;
-  uint32_t interiorNodes;
-  uint32_t leafNodes;
-  uint32_t quiesNodes;
-  uint32_t creditedNodes;
-  uint32_t ttReads;
-  uint32_t ttHits;
-  uint32_t ttWrites;
-  uint32_t ttCollisions;
-  uint32_t illegalTableMoves;
+  uint32_t nodes = 0;
+  uint32_t interiorNodes = 0;
+  uint32_t leafNodes = 0;
+  uint32_t quiesNodes = 0;
+  uint32_t creditedNodes = 0;
+  uint32_t ttReads = 0;
+  uint32_t ttHits = 0;
+  uint32_t ttWrites = 0;
+  uint32_t ttCollisions = 0;
+  uint32_t illegalTableMoves = 0;
 };
 
 }  // namespace board

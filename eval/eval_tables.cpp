@@ -13,35 +13,8 @@ namespace eval {
 using board::Black;
 using board::White;
 
-int16_t whitePawnEndTable[TableSize];
-int16_t blackPawnEndTable[TableSize];
-int16_t knightTable[TableSize];
-int16_t whiteBishopTable[TableSize];
-int16_t blackBishopTable[TableSize];
-int16_t whiteRookTable[TableSize];
-int16_t blackRookTable[TableSize];
-int16_t whiteQueenTable[TableSize];
-int16_t blackQueenTable[TableSize];
-int16_t kingTable[TableSize];
-int16_t whitePawnLongTable[TableSize];
-int16_t blackPawnLongTable[TableSize];
-int16_t whitePawnTable[TableSize];
-int16_t blackPawnTable[TableSize];
-
-int16_t evalTables[6][2][TableSize];
-uint16_t pieceValue[256];
-
-bool endgameReached = false;
-bool longCastlingEntered = false;
-bool bishopPairBonus = true;
-bool bishopDoubleBonus = false;
-bool rookPairBonus = false;
-bool pawnValuesDoubled = false;
-bool whiteBareKing = false;
-bool blackBareKing = false;
-bool whitePawnsOnly = false;
-bool blackPawnsOnly = false;
-bool insufficientMaterial = false;
+SquareTables squareTables;
+PhaseState phaseState;
 
 namespace {
 

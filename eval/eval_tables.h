@@ -11,44 +11,83 @@ namespace eval {
 
 constexpr int TableSize = board::SquareTableSize;
 
-// Source square tables (changed at run time only by ScaleEngineTables).
-extern int16_t whitePawnEndTable[TableSize];
-extern int16_t blackPawnEndTable[TableSize];
-extern int16_t knightTable[TableSize];
-extern int16_t whiteBishopTable[TableSize];
-extern int16_t blackBishopTable[TableSize];
-extern int16_t whiteRookTable[TableSize];
-extern int16_t blackRookTable[TableSize];
-extern int16_t whiteQueenTable[TableSize];
-extern int16_t blackQueenTable[TableSize];
-extern int16_t kingTable[TableSize];
-extern int16_t whitePawnLongTable[TableSize];
-extern int16_t blackPawnLongTable[TableSize];
-extern int16_t whitePawnTable[TableSize];
-extern int16_t blackPawnTable[TableSize];
+// The square tables: the fourteen source tables (changed at run time only by
+// ScaleEngineTables and by RestoreSourceTables), the twelve eval tables built
+// from them for the game phase, and the value per piece code. One object, so
+// the evaluation reaches every table from one base address; each table keeps
+// its own name through a reference to its member.
+struct SquareTables {
+  int16_t whitePawnEndTable[TableSize] = {};
+  int16_t blackPawnEndTable[TableSize] = {};
+  int16_t knightTable[TableSize] = {};
+  int16_t whiteBishopTable[TableSize] = {};
+  int16_t blackBishopTable[TableSize] = {};
+  int16_t whiteRookTable[TableSize] = {};
+  int16_t blackRookTable[TableSize] = {};
+  int16_t whiteQueenTable[TableSize] = {};
+  int16_t blackQueenTable[TableSize] = {};
+  int16_t kingTable[TableSize] = {};
+  int16_t whitePawnLongTable[TableSize] = {};
+  int16_t blackPawnLongTable[TableSize] = {};
+  int16_t whitePawnTable[TableSize] = {};
+  int16_t blackPawnTable[TableSize] = {};
+  // Eval tables [kind index 0 pawn .. 5 king][colour][square].
+  int16_t evalTables[6][2][TableSize] = {};
+  // Value per piece code; both colours of a kind hold the same value.
+  uint16_t pieceValue[256] = {};
+};
+extern SquareTables squareTables;
+
+inline constexpr auto& whitePawnEndTable = squareTables.whitePawnEndTable;
+inline constexpr auto& blackPawnEndTable = squareTables.blackPawnEndTable;
+inline constexpr auto& knightTable = squareTables.knightTable;
+inline constexpr auto& whiteBishopTable = squareTables.whiteBishopTable;
+inline constexpr auto& blackBishopTable = squareTables.blackBishopTable;
+inline constexpr auto& whiteRookTable = squareTables.whiteRookTable;
+inline constexpr auto& blackRookTable = squareTables.blackRookTable;
+inline constexpr auto& whiteQueenTable = squareTables.whiteQueenTable;
+inline constexpr auto& blackQueenTable = squareTables.blackQueenTable;
+inline constexpr auto& kingTable = squareTables.kingTable;
+inline constexpr auto& whitePawnLongTable = squareTables.whitePawnLongTable;
+inline constexpr auto& blackPawnLongTable = squareTables.blackPawnLongTable;
+inline constexpr auto& whitePawnTable = squareTables.whitePawnTable;
+inline constexpr auto& blackPawnTable = squareTables.blackPawnTable;
+inline constexpr auto& evalTables = squareTables.evalTables;
+inline constexpr auto& pieceValue = squareTables.pieceValue;
 
 // Puts every source table back to the program's fixed data (tests only; the
-// engine changes them only by scaling).
+// engine changes them only by scaling). The source tables hold that data
+// from program start.
 void RestoreSourceTables();
 
-// Eval tables [kind index 0 pawn .. 5 king][colour][square].
-extern int16_t evalTables[6][2][TableSize];
+// The game phase and the material survey's flags: process-wide, never reset
+// by a new game; `phaseState = {}` puts them back to a fresh process's.
+struct PhaseState {
+  bool endgameReached = false;
+  bool longCastlingEntered = false;
+  bool bishopPairBonus = true;
+  bool bishopDoubleBonus = false;
+  bool rookPairBonus = false;
+  bool pawnValuesDoubled = false;
+  bool whiteBareKing = false;
+  bool blackBareKing = false;
+  bool whitePawnsOnly = false;
+  bool blackPawnsOnly = false;
+  bool insufficientMaterial = false;
+};
+extern PhaseState phaseState;
 
-// Value per piece code; both colours of a kind hold the same value.
-extern uint16_t pieceValue[256];
-
-// Phase and survey state: process-wide, never reset by a new game.
-extern bool endgameReached;
-extern bool longCastlingEntered;
-extern bool bishopPairBonus;
-extern bool bishopDoubleBonus;
-extern bool rookPairBonus;
-extern bool pawnValuesDoubled;
-extern bool whiteBareKing;
-extern bool blackBareKing;
-extern bool whitePawnsOnly;
-extern bool blackPawnsOnly;
-extern bool insufficientMaterial;
+inline constexpr auto& endgameReached = phaseState.endgameReached;
+inline constexpr auto& longCastlingEntered = phaseState.longCastlingEntered;
+inline constexpr auto& bishopPairBonus = phaseState.bishopPairBonus;
+inline constexpr auto& bishopDoubleBonus = phaseState.bishopDoubleBonus;
+inline constexpr auto& rookPairBonus = phaseState.rookPairBonus;
+inline constexpr auto& pawnValuesDoubled = phaseState.pawnValuesDoubled;
+inline constexpr auto& whiteBareKing = phaseState.whiteBareKing;
+inline constexpr auto& blackBareKing = phaseState.blackBareKing;
+inline constexpr auto& whitePawnsOnly = phaseState.whitePawnsOnly;
+inline constexpr auto& blackPawnsOnly = phaseState.blackPawnsOnly;
+inline constexpr auto& insufficientMaterial = phaseState.insufficientMaterial;
 
 void PrepareEvalTables();
 

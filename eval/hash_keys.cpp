@@ -11,15 +11,7 @@ using board::Black;
 using board::SquareTableSize;
 using board::White;
 
-HashKey pawnHashTable[2][SquareTableSize];
-HashKey knightHashTable[2][SquareTableSize];
-HashKey bishopHashTable[2][SquareTableSize];
-HashKey rookHashTable[2][SquareTableSize];
-HashKey queenHashTable[2][SquareTableSize];
-HashKey kingHashTable[2][SquareTableSize];
-HashKey enPassantHashTable[9];
-HashKey castlingHashTable[2][2];
-HashKey movedHash;
+HashKeys hashKeys;
 
 HashKey (*const kindHashTables[6])[SquareTableSize] = {
     pawnHashTable, knightHashTable, bishopHashTable, rookHashTable, queenHashTable, kingHashTable,

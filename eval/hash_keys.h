@@ -11,16 +11,31 @@ namespace eval {
 
 using board::HashKey;
 
-// Piece keys, [colour][square]; only the 64 playing squares are filled.
-extern HashKey pawnHashTable[2][board::SquareTableSize];
-extern HashKey knightHashTable[2][board::SquareTableSize];
-extern HashKey bishopHashTable[2][board::SquareTableSize];
-extern HashKey rookHashTable[2][board::SquareTableSize];
-extern HashKey queenHashTable[2][board::SquareTableSize];
-extern HashKey kingHashTable[2][board::SquareTableSize];
-extern HashKey enPassantHashTable[9];   // by file 1..8
-extern HashKey castlingHashTable[2][2]; // [colour][0 king side, 1 queen side]
-extern HashKey movedHash;
+// Every key table in one object, each known by its own name through a
+// reference to its member. Filled by InitHashKeys at start-up.
+struct HashKeys {
+  // Piece keys, [colour][square]; only the 64 playing squares are filled.
+  HashKey pawnHashTable[2][board::SquareTableSize] = {};
+  HashKey knightHashTable[2][board::SquareTableSize] = {};
+  HashKey bishopHashTable[2][board::SquareTableSize] = {};
+  HashKey rookHashTable[2][board::SquareTableSize] = {};
+  HashKey queenHashTable[2][board::SquareTableSize] = {};
+  HashKey kingHashTable[2][board::SquareTableSize] = {};
+  HashKey enPassantHashTable[9] = {};   // by file 1..8
+  HashKey castlingHashTable[2][2] = {}; // [colour][0 king side, 1 queen side]
+  HashKey movedHash = {};
+};
+extern HashKeys hashKeys;
+
+inline constexpr auto& pawnHashTable = hashKeys.pawnHashTable;
+inline constexpr auto& knightHashTable = hashKeys.knightHashTable;
+inline constexpr auto& bishopHashTable = hashKeys.bishopHashTable;
+inline constexpr auto& rookHashTable = hashKeys.rookHashTable;
+inline constexpr auto& queenHashTable = hashKeys.queenHashTable;
+inline constexpr auto& kingHashTable = hashKeys.kingHashTable;
+inline constexpr auto& enPassantHashTable = hashKeys.enPassantHashTable;
+inline constexpr auto& castlingHashTable = hashKeys.castlingHashTable;
+inline constexpr auto& movedHash = hashKeys.movedHash;
 
 // Seeds the generator from the calendar time and fills every key table.
 void InitHashKeys();

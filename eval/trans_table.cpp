@@ -13,18 +13,7 @@
 
 namespace eval {
 
-bool transpo = false;
-bool ref = false;
-bool twoLevelTable = false;
-bool ttValue = false;
-bool ttMove = false;
-bool timeStamp = false;
-bool useFlag = false;
-int32_t nrTtBits = 0;
-int Keepmethod = KeepNew;
-int32_t ageLimit = 720;
-uintptr_t prefetchBase = 0;
-uint32_t prefetchMask = 0;
+TableState tableState;
 
 namespace {
 
@@ -40,6 +29,8 @@ struct Slot {
 };
 static_assert(sizeof(Slot) == 16, "a table slot is four 32-bit words");
 
+}  // namespace
+
 // The two levels of one index side by side: a probe or a store touches one
 // cache line, and one request fetches both.
 struct alignas(32) Bucket {
@@ -47,18 +38,29 @@ struct alignas(32) Bucket {
 };
 static_assert(sizeof(Bucket) == 32, "two slots to a bucket");
 
+namespace {
+
 constexpr int DefaultTtBits = 19;
 
-Bucket* table = nullptr;
-uint64_t tableSlots = 0;   // 2^B slots allocated, in 2^(B-1) buckets
-uint32_t ageMask = 255;    // the age bits word 0 has room for
+constexpr auto& table = tableState.table;
+constexpr auto& tableSlots = tableState.tableSlots;
+constexpr auto& ageMask = tableState.ageMask;
 
-// Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3.
-uint8_t squareIndex[board::SquareTableSize];
-board::Square indexSquare[64];
-uint8_t flagsIndex[256];
-uint8_t indexFlags[8];
-uint8_t promotionIndex[256];
+// Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3;
+// filled by BuildMovePacking at start-up.
+struct MovePacking {
+  uint8_t squareIndex[board::SquareTableSize] = {};
+  board::Square indexSquare[64] = {};
+  uint8_t flagsIndex[256] = {};
+  uint8_t indexFlags[8] = {};
+  uint8_t promotionIndex[256] = {};
+};
+MovePacking movePacking;
+constexpr auto& squareIndex = movePacking.squareIndex;
+constexpr auto& indexSquare = movePacking.indexSquare;
+constexpr auto& flagsIndex = movePacking.flagsIndex;
+constexpr auto& indexFlags = movePacking.indexFlags;
+constexpr auto& promotionIndex = movePacking.promotionIndex;
 const board::PieceCode indexPromotion[4] = {board::Knight, board::Bishop, board::Rook, board::Queen};
 
 const char* const keepMethodNames[5] = {"New", "Old", "Deep", "Big1", "BigAll"};
@@ -142,6 +144,11 @@ void ReleaseTranspositionTable() {
   prefetchMask = 0;
 }
 
+void ResetTranspositionTable() {
+  ReleaseTranspositionTable();
+  tableState = {};
+}
+
 // Sets every table setting, prints the settings report and creates an empty
 // table of 2^B slots. A request of 0 (none) or below gives the default 19;
 // a request above 27 is treated as 27, since wider tables would need sizes
@@ -218,7 +225,7 @@ void InitTranspositionTable() {
 
 // Fills the index tables used to pack a move into 20 bits and back.
 void BuildMovePacking() {
-  std::memset(squareIndex, 0, sizeof squareIndex);
+  movePacking = {};
   for (int file = 1; file <= 8; ++file) {
     for (int rank = 1; rank <= 8; ++rank) {
       int index = (file - 1) * 8 + (rank - 1);
@@ -235,12 +242,10 @@ void BuildMovePacking() {
                             board::Capture,
                             board::Promotion,
                             board::Promotion | board::Capture};
-  std::memset(flagsIndex, 0, sizeof flagsIndex);
   for (int i = 0; i < 8; ++i) {
     indexFlags[i] = flags[i];
     flagsIndex[flags[i]] = static_cast<uint8_t>(i);
   }
-  std::memset(promotionIndex, 0, sizeof promotionIndex);
   for (int colour = 0; colour < 2; ++colour) {
     for (int i = 0; i < 4; ++i) promotionIndex[indexPromotion[i] | colour] = static_cast<uint8_t>(i);
   }

@@ -19,16 +19,43 @@ enum Bound : uint8_t {
   BoundLower = 3,  // the score is at least the value (a move reached beta)
 };
 
-extern bool transpo;
-extern bool ref;
-extern bool twoLevelTable;
-extern bool ttValue;
-extern bool ttMove;
-extern bool timeStamp;
-extern bool useFlag;
-extern int32_t nrTtBits;   // after InitTranspositionTable: the number of index bits
-extern int Keepmethod;
-extern int32_t ageLimit;
+// Two slots of one index, side by side (defined with the table's code).
+struct Bucket;
+
+// The table's configuration and working state in one object; each setting
+// keeps its own name through a reference to its member. The table memory is
+// owned here: ResetTranspositionTable releases it before putting the
+// defaults back.
+struct TableState {
+  bool transpo = false;
+  bool ref = false;
+  bool twoLevelTable = false;
+  bool ttValue = false;
+  bool ttMove = false;
+  bool timeStamp = false;
+  bool useFlag = false;
+  int32_t nrTtBits = 0;   // after InitTranspositionTable: the number of index bits
+  int Keepmethod = KeepNew;
+  int32_t ageLimit = 720;
+  // See PrefetchSlotOf below.
+  uintptr_t prefetchBase = 0;
+  uint32_t prefetchMask = 0;
+  Bucket* table = nullptr;
+  uint64_t tableSlots = 0;   // 2^B slots allocated, in 2^(B-1) buckets
+  uint32_t ageMask = 255;    // the age bits an entry's first word has room for
+};
+extern TableState tableState;
+
+inline constexpr auto& transpo = tableState.transpo;
+inline constexpr auto& ref = tableState.ref;
+inline constexpr auto& twoLevelTable = tableState.twoLevelTable;
+inline constexpr auto& ttValue = tableState.ttValue;
+inline constexpr auto& ttMove = tableState.ttMove;
+inline constexpr auto& timeStamp = tableState.timeStamp;
+inline constexpr auto& useFlag = tableState.useFlag;
+inline constexpr auto& nrTtBits = tableState.nrTtBits;
+inline constexpr auto& Keepmethod = tableState.Keepmethod;
+inline constexpr auto& ageLimit = tableState.ageLimit;
 
 // The largest table width accepted; wider requests are treated as this one.
 constexpr int32_t MaxTtBits = 27;
@@ -52,14 +79,17 @@ void InitTranspositionTable();
 // Releases the table (process end, tests).
 void ReleaseTranspositionTable();
 
+// Releases the table and puts every setting back to a fresh process's.
+void ResetTranspositionTable();
+
 // Fills the square, move-flags and promotion index tables of move packing.
 void BuildMovePacking();
 
 // The address of the first bucket and the mask of the index bits, kept by
 // InitTranspositionTable and ReleaseTranspositionTable for the prefetches
 // (both 0 without a table).
-extern uintptr_t prefetchBase;
-extern uint32_t prefetchMask;
+inline constexpr auto& prefetchBase = tableState.prefetchBase;
+inline constexpr auto& prefetchMask = tableState.prefetchMask;
 
 // Asks the processor to fetch the bucket of `signature` into the cache.
 // MakeMove calls it as soon as the new position's signature is known, so

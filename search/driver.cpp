@@ -23,21 +23,7 @@
 
 namespace search {
 
-int8_t maxSearchDepth = 80;
-int64_t searchDeadline;
-double searchStartSeconds;
-double iterationElapsed;
-bool mateFoundInAnalysis;
-PathMove* rootLines[board::MoveCapacity];
-// No deadline outside a search: node searches run on their own (by tests) are
-// never cut off.
-constexpr int64_t NoDeadline = INT64_MAX;
-int64_t hardDeadline = NoDeadline;
-uint32_t nodeLimit = 0;
-bool searchAborted = false;
-int lastCompletedDepth = 0;
-bool hearInput = false;
-bool quitWaiting = false;
+DriverState driverState;
 
 // The search's root is clamped here so that its lines keep room on the path.
 constexpr uint16_t MaxStartPly = 455;
@@ -65,9 +51,8 @@ double WallClockSeconds() {
 }
 
 namespace {
-// Calls of SearchMustAbort since the search began (the clock is read on every
-// 1024th); reset per search so that a cut-off by nodeLimit is reproducible.
-uint32_t abortChecks = 0;
+
+constexpr auto& abortChecks = driverState.abortChecks;
 
 // The first word of a line is `command` alone: nothing but blanks around it.
 bool LineIs(const char* line, const char* command) {

@@ -8,45 +8,72 @@
 
 namespace search {
 
-extern int8_t maxSearchDepth;        // 80 at start; 10 for good after a bare-king or pawns-only side
-extern int64_t searchDeadline;       // wall-clock milliseconds
-extern double searchStartSeconds;
-extern double iterationElapsed;      // seconds from the start to the end of the last iteration
-extern bool mateFoundInAnalysis;
-extern PathMove* rootLines[board::MoveCapacity];
+// No deadline outside a search: node searches run on their own (by tests) are
+// never cut off.
+constexpr int64_t NoDeadline = INT64_MAX;
 
-// The last resort against an iteration that would run far past the clock.
-// The clock is read only between iterations, so an iteration that costs much
-// more than the ones before it (deep table entries make the early ones
-// almost free, and then a real search begins) could otherwise think for
-// minutes on a budget of a second and lose on time. Once the wall clock
-// passes hardDeadline (from the time plan: under a per-move limit the
+// The driver's limits, clock marks, abort flags and root lines in one object;
+// each keeps its own name through a reference to its member, and
+// `driverState = {}` puts them back to a fresh process's.
+//
+// hardDeadline is the last resort against an iteration that would run far
+// past the clock. The clock is read only between iterations, so an iteration
+// that costs much more than the ones before it (deep table entries make the
+// early ones almost free, and then a real search begins) could otherwise
+// think for minutes on a budget of a second and lose on time. Once the wall
+// clock passes hardDeadline (from the time plan: under a per-move limit the
 // budget itself, under a clock ten times the move's budget, at least 100 ms,
 // and never beyond the safe share of the reported clock), the node search
 // unwinds at once, stores nothing, and the driver gives the result of the
 // last iteration that ran to its end. nodeLimit (0 = none) does the same
 // after that many nodes; the engine leaves it at 0, tests use it to reach the
 // path.
-extern int64_t hardDeadline;
-extern uint32_t nodeLimit;
-extern bool searchAborted;
-extern int lastCompletedDepth;       // the last iteration that ran to its end, 0 if none
+//
+// hearInput: the search hears the interface while the engine runs its
+// command loop (off elsewhere: tools and tests that search on their own). At
+// the clock checkpoints and between iterations it looks at the waiting input
+// without reading it. In analysis any waiting line but "." (a status
+// request, read and dropped) ends the search, and so does the end of input;
+// in play a waiting "?" is read and ends the search, which gives the move of
+// the last complete iteration, and a waiting "quit" ends it too (quitWaiting
+// tells the engine turn not to send the move). Other lines wait for the
+// search's end. With no input waiting the search is the same, node for node.
+struct DriverState {
+  int8_t maxSearchDepth = 80;      // 10 for good after a bare-king or pawns-only side
+  int64_t searchDeadline = 0;      // wall-clock milliseconds
+  double searchStartSeconds = 0.0;
+  double iterationElapsed = 0.0;   // seconds from the start to the end of the last iteration
+  bool mateFoundInAnalysis = false;
+  PathMove* rootLines[board::MoveCapacity] = {};
+  int64_t hardDeadline = NoDeadline;
+  uint32_t nodeLimit = 0;
+  bool searchAborted = false;
+  int lastCompletedDepth = 0;      // the last iteration that ran to its end, 0 if none
+  bool hearInput = false;
+  bool quitWaiting = false;
+  // Calls of SearchMustAbort since the search began (the clock is read on
+  // every 1024th); reset per search so that a cut-off by nodeLimit is
+  // reproducible.
+  uint32_t abortChecks = 0;
+};
+extern DriverState driverState;
+
+inline constexpr auto& maxSearchDepth = driverState.maxSearchDepth;
+inline constexpr auto& searchDeadline = driverState.searchDeadline;
+inline constexpr auto& searchStartSeconds = driverState.searchStartSeconds;
+inline constexpr auto& iterationElapsed = driverState.iterationElapsed;
+inline constexpr auto& mateFoundInAnalysis = driverState.mateFoundInAnalysis;
+inline constexpr auto& rootLines = driverState.rootLines;
+inline constexpr auto& hardDeadline = driverState.hardDeadline;
+inline constexpr auto& nodeLimit = driverState.nodeLimit;
+inline constexpr auto& searchAborted = driverState.searchAborted;
+inline constexpr auto& lastCompletedDepth = driverState.lastCompletedDepth;
+inline constexpr auto& hearInput = driverState.hearInput;
+inline constexpr auto& quitWaiting = driverState.quitWaiting;
 
 // True once the search must unwind; reads the clock, and looks at the input
 // when hearInput is set, every 1024 calls.
 bool SearchMustAbort();
-
-// The search hears the interface while the engine runs its command loop
-// (off elsewhere: tools and tests that search on their own). At the clock
-// checkpoints and between iterations it looks at the waiting input without
-// reading it. In analysis any waiting line but "." (a status request, read
-// and dropped) ends the search, and so does the end of input; in play a
-// waiting "?" is read and ends the search, which gives the move of the last
-// complete iteration, and a waiting "quit" ends it too (quitWaiting tells the
-// engine turn not to send the move). Other lines wait for the search's end.
-// With no input waiting the search is the same, node for node.
-extern bool hearInput;
-extern bool quitWaiting;
 
 // Wall clock: milliseconds (seconds * 1000 + milliseconds) and seconds with fraction.
 int64_t WallClockMs();

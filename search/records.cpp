@@ -9,7 +9,7 @@
 namespace search {
 
 SearchCounters counters;
-uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize];
+SearchRecords searchRecords;
 uint16_t startPly;
 
 namespace {
@@ -64,8 +64,6 @@ void ReleaseRecords(PathMove* record) {
     record = next;
   }
 }
-
-uint32_t historyVersion[2];
 
 void ClearHistory() {
   std::memset(HistoryTable, 0, sizeof HistoryTable);

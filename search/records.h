@@ -36,14 +36,25 @@ inline void ClearSlot(PathMove*& slot) {
   slot = nullptr;
 }
 
-// History counters [side to move][from][to], modulo 65536.
-extern uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize];
-void ClearHistory();
+// The history counters in one object, each part known by its own name
+// through a reference; `searchRecords = {}` zeroes them. (The statistics
+// counters, which the evaluation and the table add to, are declared with
+// the score bounds in board/score.h.)
+struct SearchRecords {
+  // History counters [side to move][from][to], modulo 65536.
+  uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize] = {};
+  // Counts the changes to each side's history counters, so that whoever
+  // holds order keys computed from them can tell when they are stale. The
+  // counters are changed through ClearHistory and AddHistory only, which
+  // count.
+  uint32_t historyVersion[2] = {0, 0};
+};
+extern SearchRecords searchRecords;
 
-// Counts the changes to each side's history counters, so that whoever holds
-// order keys computed from them can tell when they are stale. The counters
-// are changed through ClearHistory and AddHistory only, which count.
-extern uint32_t historyVersion[2];
+inline constexpr auto& HistoryTable = searchRecords.HistoryTable;
+inline constexpr auto& historyVersion = searchRecords.historyVersion;
+
+void ClearHistory();
 
 // Adds 2^depth modulo 65536 (nothing from depth 16 on).
 void AddHistory(uint8_t side, const board::Move& move, int depth);

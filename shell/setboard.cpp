@@ -15,8 +15,6 @@
 
 namespace shell {
 
-bool setboardEnabled = false;
-
 namespace {
 
 // A FEN record as read, before anything is put on the board.

@@ -1,11 +1,9 @@
 // Setting up a position from a FEN record (the protocol's setboard).
 #pragma once
 
-namespace shell {
+#include "shell/startup.h"  // setboardEnabled, set from the command line
 
-// Whether the engine offers and takes setboard: off unless the command line
-// asks for it with -setboard.
-extern bool setboardEnabled;
+namespace shell {
 
 // Sets up the position `fen` describes (placement, side to move, castling
 // rights, en-passant square, the two move counters; the fields after the

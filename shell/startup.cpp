@@ -22,7 +22,7 @@ namespace shell {
 
 const char* const VersionText = "1.27wb vd1";
 
-bool acceptMemoryCommand = true;
+CommandLineState commandLine;
 
 namespace {
 

@@ -10,9 +10,22 @@ namespace shell {
 
 extern const char* const VersionText;    // "1.27wb" and the build tag
 
-// Whether the protocol's memory command may change the table width the next
-// initialisation uses (requestedTtBits, base/engine_flags.h).
-extern bool acceptMemoryCommand;
+// What the command line asks for, in one object with its defaults;
+// `commandLine = {}` is a process started without switches. (The table width
+// it asks for is requestedTtBits in base/engine_flags.h, which the table
+// reads.)
+struct CommandLineState {
+  // Whether the protocol's memory command may change the table width the
+  // next initialisation uses.
+  bool acceptMemoryCommand = true;
+  // Whether the engine offers and takes setboard: off unless the command
+  // line asks for it with -setboard.
+  bool setboardEnabled = false;
+};
+extern CommandLineState commandLine;
+
+inline constexpr auto& acceptMemoryCommand = commandLine.acceptMemoryCommand;
+inline constexpr auto& setboardEnabled = commandLine.setboardEnabled;
 
 // Bits for a command-line switch such as "-hash-32", or -1 when the argument
 // is not one of the seven switches.

@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "search/driver.h"
+#include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/engine_turn.h"
 #include "shell/setboard.h"
@@ -18,24 +19,14 @@ void ResetProcessState() {
   shell::gameControl = {};
   shell::engineTurnState = {};
   shell::ResetTimeControl();
-  shell::setboardEnabled = false;
-  search::hearInput = false;
   shell::SetPositionRefused(false);
-  shell::acceptMemoryCommand = true;
+  shell::commandLine = {};
   settings::values = {};
-  eval::endgameReached = false;
-  eval::longCastlingEntered = false;
-  eval::bishopPairBonus = true;
-  eval::bishopDoubleBonus = false;
-  eval::rookPairBonus = false;
-  eval::pawnValuesDoubled = false;
-  eval::whiteBareKing = false;
-  eval::blackBareKing = false;
-  eval::whitePawnsOnly = false;
-  eval::blackPawnsOnly = false;
-  eval::insufficientMaterial = false;
+  eval::phaseState = {};
   eval::RestoreSourceTables();
-  search::maxSearchDepth = 80;
+  search::driverState = {};
+  search::searchRecords = {};
+  search::counters = {};
   board::captureBias = 1;
 }
 

@@ -4,10 +4,12 @@
 
 namespace devtools {
 
-// Shell flags and per-game values (the refusal of a set-up position included), the command-line table request, the
-// settings' built-in values, the evaluation's phase, survey and bonus flags,
-// the fixed square-table data, the search's depth cap and the capture bias.
-// The board and the tables built by initialisation are left as they are.
+// Shell flags and per-game values (the refusal of a set-up position included),
+// what the command line asks for, the settings' built-in values, the
+// evaluation's phase, survey and bonus flags, the fixed square-table data,
+// the search driver's limits and flags, the search counters and history, and
+// the capture bias. The board and the tables built by initialisation (the
+// transposition table among them) are left as they are.
 void ResetProcessState();
 
 }  // namespace devtools

@@ -20,8 +20,7 @@ class EvaluateTest : public ::testing::Test {
   void SetUp() override {
     devtools::PrepareEngine(20261222, true);
     eval::RestoreSourceTables();
-    eval::endgameReached = false;
-    eval::longCastlingEntered = false;
+    eval::phaseState = {};
     search::startPly = 0;
     search::counters = {};
   }

@@ -49,6 +49,7 @@ class TransTableTest : public ::testing::Test {
   void TearDown() override {
     settings::Use_New = settings::Use_BigAll = settings::Use_Deep = settings::Use_Old = 0;
     settings::Use_Big1 = 1;
+    shell::commandLine = {};
     shell::requestedTtBits = 0;
     board::ply = 0;
     search::startPly = 0;
@@ -475,6 +476,38 @@ TEST_F(TransTableTest, ProbeCountsReadsPerLevelAndHits) {
   EXPECT_FALSE(found);
   EXPECT_EQ(search::counters.ttReads, 1u);
   EXPECT_EQ(eval::SlotsInUse(), 1u << 15);
+}
+
+// The reset gives the table's memory back and every setting its start value:
+// afterwards nothing is found or stored, and a new initialisation gives an
+// empty table that works again.
+TEST_F(TransTableTest, ResetReleasesTheTableAndRestoresTheSettings) {
+  eval::Keepmethod = eval::KeepOld;
+  eval::ageLimit = 5;
+  Store(A, 3, eval::BoundExact, 7);
+  ASSERT_EQ(Level(A), 1);
+
+  eval::ResetTranspositionTable();
+  EXPECT_EQ(eval::SlotsInUse(), 0u);
+  EXPECT_EQ(eval::SlotWords(0), nullptr);
+  EXPECT_EQ(eval::prefetchBase, 0u);
+  EXPECT_EQ(eval::prefetchMask, 0u);
+  EXPECT_FALSE(eval::transpo || eval::ref || eval::twoLevelTable || eval::ttValue || eval::ttMove ||
+               eval::timeStamp || eval::useFlag);
+  EXPECT_EQ(eval::nrTtBits, 0);
+  EXPECT_EQ(eval::Keepmethod, eval::KeepNew);
+  EXPECT_EQ(eval::ageLimit, 720);
+  search::counters = {};
+  bool found = true;
+  Probe(A, &found);
+  EXPECT_FALSE(found);
+  Store(B, 3, eval::BoundExact, 7);
+  EXPECT_EQ(search::counters.ttReads + search::counters.ttWrites, 0u) << "no table: nothing is read or written";
+
+  InitTable(16);
+  EXPECT_EQ(Level(A), 0) << "a new table starts empty";
+  Store(A, 3, eval::BoundExact, 7);
+  EXPECT_EQ(Level(A), 1);
 }
 
 TEST_F(TransTableTest, ExpectedCollisions) {

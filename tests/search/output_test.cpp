@@ -75,8 +75,8 @@ class ThinkingLineTest : public ::testing::Test {
     shell::postThinking = true;
     shell::icsMode = false;
     shell::positionEdited = false;
-    search::mateFoundInAnalysis = false;
-    search::counters = search::SearchCounters{};
+    search::driverState = {};
+    search::searchRecords = {};
     search::counters.nodes = 4321;
     search::searchStartSeconds = search::WallClockSeconds() - 1.5;
     search::rootLines[0] = MakeLine(2);
@@ -86,7 +86,7 @@ class ThinkingLineTest : public ::testing::Test {
     shell::postThinking = true;
     shell::icsMode = false;
     shell::positionEdited = false;
-    search::mateFoundInAnalysis = false;
+    search::driverState = {};
   }
   static std::string Print(int depth, int score) {
     io::StartCapture();

@@ -40,17 +40,17 @@ class SearchTest : public ::testing::Test {
     shell::moveNowRequested = false;
     shell::stopSearch = false;
     shell::moveTime = 100000000;
-    eval::whiteBareKing = eval::blackBareKing = eval::whitePawnsOnly = eval::blackPawnsOnly = false;
-    search::maxSearchDepth = 80;
-    search::counters = search::SearchCounters{};
+    eval::phaseState = {};
+    search::driverState = {};
+    search::searchRecords = {};
     listsBefore = board::allocatedMoveLists;
     recordsBefore = board::allocatedPathMoves;
   }
   void TearDown() override {
     EXPECT_EQ(board::allocatedMoveLists, listsBefore) << "a move list was not released";
     EXPECT_EQ(board::allocatedPathMoves, recordsBefore) << "a line record was not released";
-    search::maxSearchDepth = 80;
-    eval::whiteBareKing = eval::blackBareKing = eval::whitePawnsOnly = eval::blackPawnsOnly = false;
+    search::driverState = {};
+    eval::phaseState = {};
     settings::RestoreBuiltInSettings();
     shell::moveNowRequested = shell::stopSearch = false;
   }

@@ -48,16 +48,12 @@ class EngineTurnTest : public ::testing::Test {
     shell::drawOffered = false;
     shell::futilePosition = false;
     shell::futileOfferCount = 0;
-    eval::endgameReached = false;
-    eval::insufficientMaterial = false;
+    eval::phaseState = {};
     e2e4 = FindMove("e2e4");
     ASSERT_NE(e2e4.from, 0) << "move generation is not available";
   }
 
-  void TearDown() override {
-    eval::endgameReached = false;
-    eval::insufficientMaterial = false;
-  }
+  void TearDown() override { eval::phaseState = {}; }
 
   // Runs the decisions of one turn with `score` as the search's result and
   // the pawn move e2-e4 as its move; the move, when played, is taken back so

@@ -26,9 +26,9 @@ class ParserTest : public ::testing::Test {
     shell::engineColor = board::Black;
     shell::forceMode = false;
     shell::moveCounter = 0;
-    eval::longCastlingEntered = false;
+    eval::phaseState = {};
   }
-  void TearDown() override { eval::longCastlingEntered = false; }
+  void TearDown() override { eval::phaseState = {}; }
 
   // Parses `word` and returns the output; `played` gets the coordinate text of
   // the move made, or "" when none was.

@@ -18,16 +18,16 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings::RestoreBuiltInSettings();
+    shell::commandLine = {};
     shell::requestedTtBits = 0;
-    shell::acceptMemoryCommand = true;
     // CTest runs each case as its own process, several at once: one file per process.
     path_ = ::testing::TempDir() + "vordane_settings_test_" + std::to_string(getpid()) + ".ini";
   }
   void TearDown() override {
     std::remove(path_.c_str());
     settings::RestoreBuiltInSettings();
+    shell::commandLine = {};
     shell::requestedTtBits = 0;
-    shell::acceptMemoryCommand = true;
   }
 
   // Writes `content` as the settings file, reads it and returns the report

@@ -58,8 +58,8 @@ TEST(HashSwitches, ScanAndSkipRule) {
       {{"-hash-12"}, 18, false},
   };
   for (const Case& c : cases) {
-    shell::requestedTtBits = 0;
-    shell::acceptMemoryCommand = true;
+    shell::commandLine = {};
+    shell::engineFlags = {};
     std::vector<std::string> storage = {"vordane"};
     storage.insert(storage.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
@@ -69,8 +69,8 @@ TEST(HashSwitches, ScanAndSkipRule) {
     EXPECT_EQ(shell::requestedTtBits, c.bits) << ::testing::PrintToString(c.args);
     EXPECT_EQ(shell::acceptMemoryCommand, c.accept) << ::testing::PrintToString(c.args);
   }
-  shell::requestedTtBits = 0;
-  shell::acceptMemoryCommand = true;
+  shell::commandLine = {};
+  shell::engineFlags = {};
 }
 
 // -setboard counts wherever it stands, also right after a hash switch, and
@@ -89,7 +89,8 @@ TEST(SetboardSwitch, AnywhereAmongTheArguments) {
       {{"-SETBOARD", "setboard", "-setboard=1"}, false, 0},
   };
   for (const Case& c : cases) {
-    shell::requestedTtBits = 0;
+    shell::commandLine = {};
+    shell::engineFlags = {};
     std::vector<std::string> storage = {"vordane"};
     storage.insert(storage.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
@@ -100,8 +101,8 @@ TEST(SetboardSwitch, AnywhereAmongTheArguments) {
     shell::ReadHashSwitches(argc, argv.data());
     EXPECT_EQ(shell::requestedTtBits, c.bits) << ::testing::PrintToString(c.args);
   }
-  shell::requestedTtBits = 0;
-  shell::acceptMemoryCommand = true;
+  shell::commandLine = {};
+  shell::engineFlags = {};
 }
 
 TEST(Banner, FixedLinesAndPrompt) {
@@ -156,8 +157,8 @@ class InitialiseTest : public ::testing::Test {
     EXPECT_EQ(chdir(previous_.c_str()), 0);
     rmdir(dir_.c_str());
     settings::RestoreBuiltInSettings();
-    shell::requestedTtBits = 0;
-    shell::acceptMemoryCommand = true;
+    shell::commandLine = {};
+    shell::engineFlags = {};
   }
   std::string previous_, dir_;
 };
