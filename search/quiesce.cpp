@@ -53,54 +53,39 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   ++counters.quiesNodes;
   ++counters.nodes;
 
-  bool haveRefutation = false;
-  board::Move refutation;
-  if (eval::ref && line != nullptr) {
-    haveRefutation = true;
-    refutation = line->move;
-    board::MakeSearchMove(refutation);
-    const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, line->next, kUnprobed));
+  // The refutation, when there is one, comes first; a later move must beat
+  // the best score so far to replace the line.
+  const bool haveRefutation = eval::ref && line != nullptr;
+  MovePicker picker(list, count, haveRefutation ? &line->move : nullptr);
+  if (!haveRefutation) ClearSlot(line);
+  board::Move move;
+  while (picker.Next(move)) {
+    PathMove* child = nullptr;
+    PathMove*& slot = picker.stage() == MovePicker::Stage::Refutation ? line->next : child;
+    board::MakeSearchMove(move);
+    const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, slot, kUnprobed));
     board::UnmakeMove();
-    if (score > stand) {
-      if (score >= beta) {
-        board::ReleaseMoveList(list);
-        return score;
-      }
-      if (score > alpha) alpha = score;
-      best = score;
-    } else {
-      // No better than standing pat: the refutation leaves the line.
-      ClearSlot(line);
-    }
-  } else {
-    ClearSlot(line);
-  }
-
-  MoveSelector selector(list, count, MoveSelector::RunnerUp::NotWanted);
-  for (int i = count - 1; i >= 0; --i) {
-    const board::Move move = selector.Take(i);
-    if (!(haveRefutation && board::SameMove(move, refutation))) {
-      PathMove* child = nullptr;
-      board::MakeSearchMove(move);
-      const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, child, kUnprobed));
-      board::UnmakeMove();
-      if (score > best) {
-        best = score;
+    if (score <= best) {
+      // No better than standing pat, the refutation leaves the line; any
+      // other move's line is dropped.
+      if (picker.stage() == MovePicker::Stage::Refutation) {
         ClearSlot(line);
-        line = NewPathMove();
-        shell::formatMoveText(move, line->text);
-        line->move = move;
-        line->next = child;
-        if (score >= beta) break;
-        if (score > alpha) alpha = score;
       } else {
         FreeLine(child);
       }
+      continue;
     }
-    selector.Drop(i);
+    best = score;
+    if (picker.stage() != MovePicker::Stage::Refutation) {
+      ClearSlot(line);
+      line = NewPathMove();
+      shell::formatMoveText(move, line->text);
+      line->move = move;
+      line->next = child;
+    }
+    if (score >= beta) break;
+    if (score > alpha) alpha = score;
   }
-
-  board::ReleaseMoveList(list);
   return best;
 }
 
