@@ -7,7 +7,6 @@
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
-#include "eval/trans_table.h"
 #include "shell/move_text.h"
 #include "shell/settings.h"
 
@@ -257,7 +256,6 @@ inline void MakeMoveAs(const Move& m) {
 
   signature ^= KeyBits(eval::movedHash);
   StoreKeyBits(hashSignature[n], signature);
-  eval::PrefetchSlotOf(static_cast<uint32_t>(signature));
   castlingRights[n] = rights;
   sideToMove = o;
 }

@@ -178,7 +178,7 @@ struct NodeMoves {
   bool SearchRefutation() {
     UnmarkQuiescenceMove(line);
     const board::Move move = line->move;
-    board::MakeSearchMove(move);
+    MakeChildMove(move);
     best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
     board::UnmakeMove();
     firstMove = false;
@@ -191,7 +191,7 @@ struct NodeMoves {
   bool SearchMove(const board::Move& move) {
     bool improved = true;
     PathMove* child = nullptr;
-    board::MakeSearchMove(move);
+    MakeChildMove(move);
     if (firstMove) {
       line = NewPathMove();
       best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));

@@ -284,7 +284,7 @@ const board::Move& MoveSelector::Take(int last) {
 }
 
 MovePicker::MovePicker(const board::Move* refutation, const board::Move* tableMove, uint32_t childBase)
-    : haveRefutation_(refutation != nullptr), nodeMoves_(true), count_(0), list_(nullptr), childBase_(childBase) {
+    : haveRefutation_(refutation != nullptr), childBase_(childBase) {
   if (haveRefutation_) refutation_ = *refutation;
   if (tableMove != nullptr && !(haveRefutation_ && board::SameMove(*tableMove, refutation_))) {
     haveTableMove_ = true;
@@ -295,27 +295,19 @@ MovePicker::MovePicker(const board::Move* refutation, const board::Move* tableMo
   }
 }
 
-MovePicker::MovePicker(board::Move* list, uint8_t count, const board::Move* refutation)
-    : haveRefutation_(refutation != nullptr), nodeMoves_(false), count_(count), list_(list) {
-  if (haveRefutation_) refutation_ = *refutation;
-}
-
-// Generates the node search's moves (the quiescence search's are there) and
-// starts their selection; false when there is nothing to select from, with
-// the stage saying why.
+// Generates the moves and starts their selection; false when there is
+// nothing to select from, with the stage saying why.
 bool MovePicker::StartGenerated() {
-  if (nodeMoves_) {
-    board::GenerateMoves(list_, count_);
-    if (count_ == 0) {
-      stage_ = Stage::NoMove;
-      return false;
-    }
-    if (board::checkCount != 0 && board::HasNoLegalMove()) {
-      stage_ = Stage::NoLegalMove;
-      return false;
-    }
+  board::GenerateMoves(list_, count_);
+  if (count_ == 0) {
+    stage_ = Stage::NoMove;
+    return false;
   }
-  selector_.Begin(list_, count_, nodeMoves_ ? MoveSelector::RunnerUp::Wanted : MoveSelector::RunnerUp::NotWanted);
+  if (board::checkCount != 0 && board::HasNoLegalMove()) {
+    stage_ = Stage::NoLegalMove;
+    return false;
+  }
+  selector_.Begin(list_, count_);
   return true;
 }
 
@@ -343,12 +335,10 @@ bool MovePicker::Next(board::Move& move) {
       [[fallthrough]];
     case Stage::Generated:
       while (selector_.Next(move)) {
-        // The node search asks for the slots of the moves likely to come next.
-        if (nodeMoves_) {
-          const int left = selector_.Left();
-          if (left >= 1) PrefetchChildSlot(childBase_, selector_.Candidate(1));
-          if (left >= 2) PrefetchChildSlot(childBase_, selector_.Candidate(2));
-        }
+        // The slots of the moves likely to come next are asked for now.
+        const int left = selector_.Left();
+        if (left >= 1) PrefetchChildSlot(childBase_, selector_.Candidate(1));
+        if (left >= 2) PrefetchChildSlot(childBase_, selector_.Candidate(2));
         if (!HandedOutBefore(move)) return true;
       }
       stage_ = Stage::Exhausted;

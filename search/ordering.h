@@ -96,15 +96,12 @@ class MoveSelector {
   uint64_t keys_[board::MoveCapacity];
 };
 
-// The moves of one search node in the order they are searched, each handed
-// out once: the refutation move (the first move of the line the node's slot
-// holds from the last search of this position), then the table move, then
-// the generated moves best first without those two.
-//
-// The node search's moves are generated only when asked for after the first
-// two, so a cut-off by either saves the generation. The quiescence search
-// stands pat when it has no capture, so it generates first and hands its
-// list over. Either way the picker releases the list.
+// The moves of a node of the search in the order they are searched, each
+// handed out once: the refutation move (the first move of the line the
+// node's slot holds from the last search of this position), then the table
+// move, then the generated moves best first without those two. The moves
+// are generated only when asked for after the first two, so a cut-off by
+// either saves the generation. The picker releases the list.
 class MovePicker {
  public:
   enum class Stage : uint8_t {
@@ -117,15 +114,10 @@ class MovePicker {
     NoLegalMove,  // in check, with moves generated of which none is legal
   };
 
-  // The node search's source. A null pointer leaves that stage out; a table
-  // move equal to the refutation is left out too. childBase (the node's
-  // ChildSignatureBase) serves the early requests for the slots of the
-  // moves to come.
+  // A null pointer leaves that stage out; a table move equal to the
+  // refutation is left out too. childBase (the node's ChildSignatureBase)
+  // serves the early requests for the slots of the moves to come.
   MovePicker(const board::Move* refutation, const board::Move* tableMove, uint32_t childBase);
-
-  // The quiescence search's: its generated list (count > 0) and refutation.
-  // No early requests are made: the caller asks for every child at once.
-  MovePicker(board::Move* list, uint8_t count, const board::Move* refutation);
 
   ~MovePicker() {
     if (count_ != 0) board::ReleaseMoveList(list_);
@@ -150,11 +142,10 @@ class MovePicker {
   board::Move tableMove_{};
   bool haveRefutation_;
   bool haveTableMove_ = false;
-  bool nodeMoves_;
   Stage stage_ = Stage::Start;
-  uint8_t count_;
-  board::Move* list_;
-  uint32_t childBase_ = 0;
+  uint8_t count_ = 0;
+  board::Move* list_ = nullptr;
+  uint32_t childBase_;
   MoveSelector selector_;
 };
 

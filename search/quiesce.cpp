@@ -53,39 +53,56 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   ++counters.quiesNodes;
   ++counters.nodes;
 
-  // The refutation, when there is one, comes first; a later move must beat
-  // the best score so far to replace the line.
-  const bool haveRefutation = eval::ref && line != nullptr;
-  MovePicker picker(list, count, haveRefutation ? &line->move : nullptr);
-  if (!haveRefutation) ClearSlot(line);
-  board::Move move;
-  while (picker.Next(move)) {
-    PathMove* child = nullptr;
-    PathMove*& slot = picker.stage() == MovePicker::Stage::Refutation ? line->next : child;
-    board::MakeSearchMove(move);
-    const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, slot, kUnprobed));
+  bool haveRefutation = false;
+  board::Move refutation;
+  if (eval::ref && line != nullptr) {
+    haveRefutation = true;
+    refutation = line->move;
+    MakeChildMove(refutation);
+    const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, line->next, kUnprobed));
     board::UnmakeMove();
-    if (score <= best) {
-      // No better than standing pat, the refutation leaves the line; any
-      // other move's line is dropped.
-      if (picker.stage() == MovePicker::Stage::Refutation) {
+    if (score > stand) {
+      if (score >= beta) {
+        board::ReleaseMoveList(list);
+        return score;
+      }
+      if (score > alpha) alpha = score;
+      best = score;
+    } else {
+      // No better than standing pat: the refutation leaves the line.
+      ClearSlot(line);
+    }
+  } else {
+    ClearSlot(line);
+  }
+
+  // Then the captures best first, without the refutation. (The node
+  // search's staged picker would add its stage dispatch to every move here,
+  // at the nodes that are most of the search.)
+  MoveSelector selector(list, count, MoveSelector::RunnerUp::NotWanted);
+  board::Move move;
+  while (selector.Next(move)) {
+    if (!(haveRefutation && board::SameMove(move, refutation))) {
+      PathMove* child = nullptr;
+      MakeChildMove(move);
+      const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, child, kUnprobed));
+      board::UnmakeMove();
+      if (score > best) {
+        best = score;
         ClearSlot(line);
+        line = NewPathMove();
+        shell::formatMoveText(move, line->text);
+        line->move = move;
+        line->next = child;
+        if (score >= beta) break;
+        if (score > alpha) alpha = score;
       } else {
         FreeLine(child);
       }
-      continue;
     }
-    best = score;
-    if (picker.stage() != MovePicker::Stage::Refutation) {
-      ClearSlot(line);
-      line = NewPathMove();
-      shell::formatMoveText(move, line->text);
-      line->move = move;
-      line->next = child;
-    }
-    if (score >= beta) break;
-    if (score > alpha) alpha = score;
   }
+
+  board::ReleaseMoveList(list);
   return best;
 }
 
