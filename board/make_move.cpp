@@ -8,7 +8,6 @@
 #include "board/occupancy.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
-#include "eval/trans_table.h"
 
 namespace board {
 
@@ -244,7 +243,6 @@ inline void MakeMoveAs(const Move& m) {
 
   signature ^= KeyWord(eval::movedHash);
   StoreKeyWord(hashSignature[n], signature);
-  eval::PrefetchSlotOf(static_cast<uint32_t>(signature));
   castlingRights[n] = rights;
   sideToMove = o;
 }

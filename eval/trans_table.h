@@ -92,15 +92,15 @@ inline constexpr auto& prefetchBase = tableState.prefetchBase;
 inline constexpr auto& prefetchMask = tableState.prefetchMask;
 
 // Asks the processor to fetch the bucket of `signature` into the cache.
-// MakeMove calls it as soon as the new position's signature is known, so
-// that the probe of that position, which follows at nearly every node,
+// The search asks as soon as it knows the signature of a position it is
+// about to probe, so that the probe, which follows at nearly every node,
 // finds its slot in cache instead of waiting for memory. Changes nothing a
 // program can observe.
 //
 // The address is computed as an integer: without a table it is 0, which a
 // prefetch may name harmlessly (it never faults). On x86-64 the instruction
 // is written out: GCC 12 silently dropped __builtin_prefetch at the end of
-// MakeMove.
+// a move's making.
 inline void PrefetchAddress(uintptr_t address) {
 #if defined(__x86_64__)
   asm volatile("prefetcht0 (%0)" : : "r"(address));

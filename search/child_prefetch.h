@@ -1,11 +1,14 @@
-// Early requests for the table slots of positions the search is about to
-// visit. MakeMove asks for the new position's slot, but the probe follows a
-// few dozen instructions later, far less than a memory access takes; asking
-// while the previous child is still being searched hides the wait.
+// Requests for the table slots of positions the search is about to visit.
+// Only the search asks: it knows which positions it will probe. The request
+// made as a child's move is made comes a few dozen instructions before the
+// child's probe, far less than a memory access takes, so the slots of the
+// moves likely to come next are also asked for early, while the previous
+// child is still being searched, which hides the wait.
 #pragma once
 
 #include <cstdint>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
@@ -48,6 +51,15 @@ inline bool GuessChildSignatureWord(uint32_t base, const board::Move& m, uint32_
 inline void PrefetchChildSlot(uint32_t base, const board::Move& m) {
   uint32_t word;
   if (GuessChildSignatureWord(base, m, word)) eval::PrefetchSlotStartsOf(word);
+}
+
+// Makes a move of the search and at once asks for the child's slot: its
+// signature is complete only now, and the child's probe reads that slot
+// before anything else. A full path changes nothing; the request then names
+// the current position's slot, which costs only the fetch.
+inline void MakeChildMove(const board::Move& m) {
+  board::MakeSearchMove(m);
+  eval::PrefetchSlotOf(board::hashSignature[board::ply].word[0]);
 }
 
 }  // namespace search

@@ -1,7 +1,5 @@
 #include "search/node_search.h"
 
-#include "search/driver.h"
-
 #include <cstring>
 
 #include "base/io.h"
@@ -126,6 +124,31 @@ bool TableValueEndsNode(const eval::TableEntry& entry, int8_t depth, int16_t& al
   return true;
 }
 
+// A depth-0 node, or one at the end of the game path, is the quiescence
+// search's, which is given what the probe found; the first move it leaves
+// in the slot is marked.
+int16_t SearchLeaf(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableEntry& entry) {
+  eval::TableInfo info;
+  info.depth = entry.depth;
+  info.value = entry.value;
+  info.bound = entry.bound;
+  info.nodes = entry.nodes;
+  const int16_t value = Quiesce(alpha, beta, line, info);
+  MarkQuiescenceMove(line);
+  return value;
+}
+
+// The score of a node whose generator finds no move: mated at its distance
+// from the root, or stalemate. The node becomes a leaf.
+int16_t NoMoveScore(int distance) {
+  ++counters.leafNodes;
+  --counters.interiorNodes;
+  const uint8_t side = board::sideToMove;
+  return board::IsAttacked(board::kingSquare[side], static_cast<uint8_t>(1 - side))
+             ? static_cast<int16_t>(distance - MateScore)
+             : 0;
+}
+
 // A node's state while its moves are searched: the window, the best score
 // and move so far, and the line slot, whose record holds the best move once
 // one has been searched.
@@ -138,6 +161,11 @@ struct NodeMoves {
   board::Move bestMove{};
   bool firstMove = true;
 
+  // Searches the picker's next move; true on a cut-off.
+  bool Search(const board::Move& move, MovePicker::Stage from) {
+    return from == MovePicker::Stage::Refutation ? SearchRefutation() : SearchMove(move);
+  }
+
   // A new best move: alpha rises to it unless it cuts off (returns true).
   bool Improved(const board::Move& move) {
     bestMove = move;
@@ -147,11 +175,11 @@ struct NodeMoves {
   }
 
   // The refutation move, the slot's own first move: searched with the full
-  // window into the line behind its record, which it keeps. True on a cut-off.
+  // window into the line behind its record, which it keeps.
   bool SearchRefutation() {
     UnmarkQuiescenceMove(line);
     const board::Move move = line->move;
-    board::MakeSearchMove(move);
+    MakeChildMove(move);
     best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
     board::UnmakeMove();
     firstMove = false;
@@ -161,11 +189,10 @@ struct NodeMoves {
   // Any other move: the first move searched gets the full window and a new
   // record in the slot; a later one the null window and, when it beats the
   // best score, the re-search, and its line then replaces the best line.
-  // True on a cut-off.
-  bool Search(const board::Move& move) {
+  bool SearchMove(const board::Move& move) {
     bool improved = true;
     PathMove* child = nullptr;
-    board::MakeSearchMove(move);
+    MakeChildMove(move);
     if (firstMove) {
       line = NewPathMove();
       best = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), line->next));
@@ -190,11 +217,12 @@ struct NodeMoves {
 }  // namespace
 
 // Fail-soft principal-variation search of the current position. Order of
-// work: draw test, table probe and value, depth 0 (quiescence), refutation
-// move of the slot's line, table move, then the generated moves taken lazily
-// from a heap. A node at the end of the game path is searched as a depth-0
-// node, because no further move may be made there. On return the slot holds
-// the best move followed by the line of the child that produced it.
+// work: draw test, table probe and value, depth 0 (quiescence), then the
+// moves of the node's move picker: the refutation move of the slot's line,
+// the table move, the generated moves best first. A node at the end of the
+// game path is searched as a depth-0 node, because no further move may be
+// made there. On return the slot holds the best move followed by the line of
+// the child that produced it.
 int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   // A search cut off by its hard deadline unwinds without further work; what
   // it returns is not used.
@@ -205,7 +233,8 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   // The refutation is tried first unless the table ends the node; its slot
   // is asked for before this node's own probe.
   const uint32_t childBase = ChildSignatureBase();
-  if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
+  const bool haveRefutation = eval::ref && line != nullptr;
+  if (haveRefutation) PrefetchChildSlot(childBase, line->move);
 
   if (IsDraw()) {
     ++counters.nodes;
@@ -217,70 +246,21 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   ProbeNodeTable(entry);
   const int16_t calledAlpha = alpha;
   if (TableValueEndsNode(entry, depth, alpha, beta, line)) return entry.value;
-
-  if (depth <= 0 || board::PathFull()) {
-    eval::TableInfo info;
-    info.depth = entry.depth;
-    info.value = entry.value;
-    info.bound = entry.bound;
-    info.nodes = entry.nodes;
-    const int16_t value = Quiesce(alpha, beta, line, info);
-    MarkQuiescenceMove(line);
-    return value;
-  }
+  if (depth <= 0 || board::PathFull()) return SearchLeaf(alpha, beta, line, entry);
 
   ++counters.nodes;
   ++counters.interiorNodes;
 
-  const bool haveRefutation = eval::ref && line != nullptr;
-  const board::Move refutation = haveRefutation ? line->move : board::Move{};
-  const board::Move tableMove = entry.move;
-  const bool haveTableMove =
-      eval::ttMove && entry.depth >= 0 && !(haveRefutation && board::SameMove(tableMove, refutation));
-  // The table move is searched right after the refutation: its slot is
-  // asked for while the refutation's search runs.
-  if (eval::ttMove && entry.depth >= 0 && haveRefutation) PrefetchChildSlot(childBase, entry.move);
-
+  const bool haveTableMove = eval::ttMove && entry.depth >= 0;
+  MovePicker picker(haveRefutation ? &line->move : nullptr, haveTableMove ? &entry.move : nullptr, childBase);
+  if (!haveRefutation) ClearSlot(line);
   NodeMoves node{static_cast<int8_t>(depth - 1), alpha, beta, line};
-  bool cutOff = false;
-  if (haveRefutation) {
-    cutOff = node.SearchRefutation();
-  } else {
-    ClearSlot(line);
+  board::Move move;
+  while (picker.Next(move)) {
+    if (node.Search(move, picker.stage())) break;
   }
-  if (!cutOff && haveTableMove) cutOff = node.Search(tableMove);
-
-  // Only when neither cut off are the moves generated.
-  if (!cutOff) {
-    board::Move* list = nullptr;
-    uint8_t count = 0;
-    board::GenerateMoves(list, count);
-    if (count == 0) {
-      ++counters.leafNodes;
-      --counters.interiorNodes;
-      const uint8_t side = board::sideToMove;
-      return board::IsAttacked(board::kingSquare[side], static_cast<uint8_t>(1 - side))
-                 ? static_cast<int16_t>(distance - MateScore)
-                 : 0;
-    }
-    if (board::checkCount != 0 && board::HasNoLegalMove()) {
-      board::ReleaseMoveList(list);
-      return -MateScore;
-    }
-
-    MoveSelector selector(list, count);
-    for (int i = count - 1; i >= 0; --i) {
-      const board::Move move = selector.Take(i);
-      // The slots of the moves likely to come next are asked for now.
-      if (i >= 1) PrefetchChildSlot(childBase, selector.Candidate(1));
-      if (i >= 2) PrefetchChildSlot(childBase, selector.Candidate(2));
-      const bool searchedAlready = (haveRefutation && board::SameMove(move, refutation)) ||
-                                   (haveTableMove && board::SameMove(move, tableMove));
-      if (!searchedAlready && node.Search(move)) break;
-      selector.Drop(i);
-    }
-    board::ReleaseMoveList(list);
-  }
+  if (picker.stage() == MovePicker::Stage::NoMove) return NoMoveScore(distance);
+  if (picker.stage() == MovePicker::Stage::NoLegalMove) return -MateScore;
 
   const int16_t best = node.best;
   if ((node.bestMove.flags & board::Capture) == 0) AddHistory(board::sideToMove, node.bestMove, depth);

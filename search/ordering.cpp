@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "board/attacks.h"
 #include "board/bits.h"
+#include "board/movegen.h"
+#include "search/child_prefetch.h"
 #include "search/records.h"
 
 namespace search {
@@ -212,14 +215,15 @@ void MoveSelector::FindFirst(const board::Move* list, int count) {
   runnerUp_ = static_cast<uint8_t>(second != 0 ? PositionOfRank(second) : first_);
 }
 
-MoveSelector::MoveSelector(const board::Move* list, int count, RunnerUp runnerUp)
-    : list_(list),
-      count_(count),
-      stage_(Stage::Keys),
-      first_(0),
-      runnerUp_(0),
-      side_(board::sideToMove),
-      historyVersion_(historyVersion[board::sideToMove & 1]) {
+void MoveSelector::Begin(const board::Move* list, int count, RunnerUp runnerUp) {
+  list_ = list;
+  count_ = count;
+  left_ = count > 0 ? count : 0;
+  stage_ = Stage::Keys;
+  first_ = 0;
+  runnerUp_ = 0;
+  side_ = board::sideToMove;
+  historyVersion_ = historyVersion[board::sideToMove & 1];
   if (count <= 0) return;
   if (runnerUp == RunnerUp::Wanted) {
     FindFirst<true>(list, count);
@@ -265,6 +269,71 @@ const board::Move& MoveSelector::Take(int last) {
   }
   if (last > 0) SiftDown<true>(KeySlots(keys_), 0, last);
   return At(0);
+}
+
+MovePicker::MovePicker(const board::Move* refutation, const board::Move* tableMove, uint32_t childBase)
+    : haveRefutation_(refutation != nullptr), childBase_(childBase) {
+  if (haveRefutation_) refutation_ = *refutation;
+  if (tableMove != nullptr && !(haveRefutation_ && board::SameMove(*tableMove, refutation_))) {
+    haveTableMove_ = true;
+    tableMove_ = *tableMove;
+    // The table move comes right after the refutation: its slot is asked
+    // for while the refutation's search runs.
+    if (haveRefutation_) PrefetchChildSlot(childBase_, tableMove_);
+  }
+}
+
+// Generates the moves and starts their selection; false when there is
+// nothing to select from, with the stage saying why.
+bool MovePicker::StartGenerated() {
+  board::GenerateMoves(list_, count_);
+  if (count_ == 0) {
+    stage_ = Stage::NoMove;
+    return false;
+  }
+  if (board::checkCount != 0 && board::HasNoLegalMove()) {
+    stage_ = Stage::NoLegalMove;
+    return false;
+  }
+  selector_.Begin(list_, count_);
+  return true;
+}
+
+// Each stage hands out its move or falls through to the next: the stage
+// recorded is the one the move came from, and the next call goes on from it.
+bool MovePicker::Next(board::Move& move) {
+  switch (stage_) {
+    case Stage::Start:
+      stage_ = Stage::Refutation;
+      if (haveRefutation_) {
+        move = refutation_;
+        return true;
+      }
+      [[fallthrough]];
+    case Stage::Refutation:
+      stage_ = Stage::TableMove;
+      if (haveTableMove_) {
+        move = tableMove_;
+        return true;
+      }
+      [[fallthrough]];
+    case Stage::TableMove:
+      if (!StartGenerated()) return false;
+      stage_ = Stage::Generated;
+      [[fallthrough]];
+    case Stage::Generated:
+      while (selector_.Next(move)) {
+        // The slots of the moves likely to come next are asked for now.
+        const int left = selector_.Left();
+        if (left >= 1) PrefetchChildSlot(childBase_, selector_.Candidate(1));
+        if (left >= 2) PrefetchChildSlot(childBase_, selector_.Candidate(2));
+        if (!HandedOutBefore(move)) return true;
+      }
+      stage_ = Stage::Exhausted;
+      return false;
+    default:
+      return false;
+  }
 }
 
 }  // namespace search

@@ -1,4 +1,5 @@
-// The one ordering relation of the search and the heap operations built on it.
+// The one ordering relation of the search, the heap operations built on it
+// and the staged move source of the search nodes.
 #pragma once
 
 #include "board/position.h"
@@ -37,25 +38,34 @@ class MoveSelector {
   // at once) does not, and then the runner-up is not looked for.
   enum class RunnerUp : uint8_t { Wanted, NotWanted };
 
-  // Computes the keys of list[0..count-1] and finds the first move to take;
-  // the list itself is never moved.
-  MoveSelector(const board::Move* list, int count, RunnerUp runnerUp = RunnerUp::Wanted);
-
-  // Sifts the top of the heap keys[0..last] into place (nothing when last
-  // is 0) and returns the move that is taken next. The first call has last
-  // = count - 1, and each further call one less.
-  const board::Move& Take(int last);
-
-  // A move likely to be taken next, for early requests: heap position 1 or
-  // 2, or, while the heap is not built yet, the move with the second-best
-  // key (the first move itself when the runner-up was not wanted). Only a
-  // guess: the order is decided by Take alone.
-  const board::Move& Candidate(int k) const { return stage_ == Stage::Heap ? At(k) : list_[runnerUp_]; }
-
-  // After the move taken is handled, the heap's last entry moves to the top.
-  void Drop(int last) {
-    if (last > 0 && stage_ == Stage::Heap) keys_[0] = keys_[last];
+  // Hands out nothing until Begin.
+  MoveSelector() = default;
+  MoveSelector(const board::Move* list, int count, RunnerUp runnerUp = RunnerUp::Wanted) {
+    Begin(list, count, runnerUp);
   }
+
+  // Computes the keys of list[0..count-1] and finds the first move to hand
+  // out; the list itself is never moved and must stay until the last move.
+  void Begin(const board::Move* list, int count, RunnerUp runnerUp = RunnerUp::Wanted);
+
+  // The next move in order; false once every move has been handed out.
+  bool Next(board::Move& move) {
+    if (left_ == 0) return false;
+    const int last = --left_;
+    move = Take(last);
+    // The heap's last entry moves to the top for the next sift.
+    if (last > 0 && stage_ == Stage::Heap) keys_[0] = keys_[last];
+    return true;
+  }
+
+  // How many moves are still to come.
+  int Left() const { return left_; }
+
+  // A move likely to come soon (k = 1 or 2, at most Left()), for early
+  // requests: heap position k, or, while the heap is not built yet, the
+  // move with the second-best key (the first move itself when the runner-up
+  // was not wanted). Only a guess: the order is decided by Next alone.
+  const board::Move& Candidate(int k) const { return stage_ == Stage::Heap ? At(k) : list_[runnerUp_]; }
 
  private:
   static constexpr uint64_t IndexMask = 0xFF;
@@ -66,19 +76,77 @@ class MoveSelector {
   // The move at heap position k.
   const board::Move& At(int k) const { return list_[keys_[k] & IndexMask]; }
 
+  // Sifts the top of the heap keys[0..last] into place (nothing when last
+  // is 0) and returns the move at the top.
+  const board::Move& Take(int last);
+
   template <bool FindRunnerUp>
   void FindFirst(const board::Move* list, int count);
   void BuildAfterFirst();
   void ComputeKeys(int last);
 
-  const board::Move* list_;
-  int count_;
-  Stage stage_;
-  uint8_t first_;
-  uint8_t runnerUp_;
-  uint8_t side_;
-  uint32_t historyVersion_;
+  const board::Move* list_ = nullptr;
+  int count_ = 0;
+  int left_ = 0;
+  Stage stage_ = Stage::Keys;
+  uint8_t first_ = 0;
+  uint8_t runnerUp_ = 0;
+  uint8_t side_ = 0;
+  uint32_t historyVersion_ = 0;
   uint64_t keys_[board::MoveCapacity];
+};
+
+// The moves of a node of the search in the order they are searched, each
+// handed out once: the refutation move (the first move of the line the
+// node's slot holds from the last search of this position), then the table
+// move, then the generated moves best first without those two. The moves
+// are generated only when asked for after the first two, so a cut-off by
+// either saves the generation. The picker releases the list.
+class MovePicker {
+ public:
+  enum class Stage : uint8_t {
+    Start,        // nothing handed out yet
+    Refutation,   // the last move was the refutation move
+    TableMove,    // ... the table move
+    Generated,    // ... a generated move
+    Exhausted,    // every move has been handed out
+    NoMove,       // the generator found no move: mate or stalemate
+    NoLegalMove,  // in check, with moves generated of which none is legal
+  };
+
+  // A null pointer leaves that stage out; a table move equal to the
+  // refutation is left out too. childBase (the node's ChildSignatureBase)
+  // serves the early requests for the slots of the moves to come.
+  MovePicker(const board::Move* refutation, const board::Move* tableMove, uint32_t childBase);
+
+  ~MovePicker() {
+    if (count_ != 0) board::ReleaseMoveList(list_);
+  }
+  MovePicker(const MovePicker&) = delete;
+  MovePicker& operator=(const MovePicker&) = delete;
+
+  // The next move; false at the end, and stage() then tells which end.
+  bool Next(board::Move& move);
+
+  // Where the last move came from, or how the moves ended.
+  Stage stage() const { return stage_; }
+
+ private:
+  bool HandedOutBefore(const board::Move& move) const {
+    return (haveRefutation_ && board::SameMove(move, refutation_)) ||
+           (haveTableMove_ && board::SameMove(move, tableMove_));
+  }
+  bool StartGenerated();
+
+  board::Move refutation_{};
+  board::Move tableMove_{};
+  bool haveRefutation_;
+  bool haveTableMove_ = false;
+  Stage stage_ = Stage::Start;
+  uint8_t count_ = 0;
+  board::Move* list_ = nullptr;
+  uint32_t childBase_;
+  MoveSelector selector_;
 };
 
 // Sorts list[0..count-1] so that list[0] comes first (reproducible heap sort).

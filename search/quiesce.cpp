@@ -58,7 +58,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   if (eval::ref && line != nullptr) {
     haveRefutation = true;
     refutation = line->move;
-    board::MakeSearchMove(refutation);
+    MakeChildMove(refutation);
     const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, line->next, kUnprobed));
     board::UnmakeMove();
     if (score > stand) {
@@ -76,12 +76,15 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
     ClearSlot(line);
   }
 
+  // Then the captures best first, without the refutation. (The node
+  // search's staged picker would add its stage dispatch to every move here,
+  // at the nodes that are most of the search.)
   MoveSelector selector(list, count, MoveSelector::RunnerUp::NotWanted);
-  for (int i = count - 1; i >= 0; --i) {
-    const board::Move move = selector.Take(i);
+  board::Move move;
+  while (selector.Next(move)) {
     if (!(haveRefutation && board::SameMove(move, refutation))) {
       PathMove* child = nullptr;
-      board::MakeSearchMove(move);
+      MakeChildMove(move);
       const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, child, kUnprobed));
       board::UnmakeMove();
       if (score > best) {
@@ -97,7 +100,6 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
         FreeLine(child);
       }
     }
-    selector.Drop(i);
   }
 
   board::ReleaseMoveList(list);

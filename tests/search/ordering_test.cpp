@@ -244,10 +244,10 @@ TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
       for (const Addition& a : start) search::AddHistory(a.side, a.move, 0);
       std::vector<Move> taken;
       search::MoveSelector selector(list.data(), count, runnerUp);
-      for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
-        taken.push_back(selector.Take(i));
+      Move move;
+      for (int take = 0; selector.Next(move); ++take) {
+        taken.push_back(move);
         addAfter(take);
-        selector.Drop(i);
       }
       EXPECT_TRUE(SameOrder(taken, expected))
           << "round " << round << ", " << count << " moves, runner-up "
