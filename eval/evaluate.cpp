@@ -26,8 +26,8 @@ int16_t Evaluate(const TableInfo& info) {
   TableInfo known = info;
   if (known.depth == -2) {
     known.depth = -1;
-    TableEntry entry;
-    if (transpo && ProbeTable(entry)) {
+    TableScore entry;
+    if (transpo && ProbeTableScore(entry)) {
       known.depth = entry.depth;
       known.value = entry.value;
       known.bound = entry.bound;

@@ -251,39 +251,56 @@ void BuildMovePacking() {
   }
 }
 
+namespace {
+
 // Looks the current position up in its first-level slot and, with two
-// levels, in its second-level slot. On a hit fills `entry`: a mate-range
-// value is brought to the current distance from the root, a promotion gets
-// the side to move's colour and a capture the piece now on the target square
-// (the opponent's pawn for en passant).
-bool ProbeTable(TableEntry& entry) {
-  if (table == nullptr) return false;
+// levels, in its second-level slot; counts the slots read and the hit.
+// Returns the slot that holds the position, nullptr on a miss.
+inline const Slot* FindSlot() {
+  if (table == nullptr) return nullptr;
   const board::HashKey& signature = board::hashSignature[board::ply];
   const uint32_t s0 = signature.word[0], s1 = signature.word[1];
   const int b = nrTtBits;
   const uint32_t mask = (1u << b) - 1;
-  uint32_t i = s0 & mask;
+  const uint32_t i = s0 & mask;
 
   ++search::counters.ttReads;
   const Bucket& bucket = table[i];
   const Slot* slot = &bucket.level[0];
-  if (BoundOf(*slot) == BoundEmpty) return false;
+  if (BoundOf(*slot) == BoundEmpty) return nullptr;
   if (!SamePosition(*slot, s0, s1, b)) {
-    if (!twoLevelTable) return false;
+    if (!twoLevelTable) return nullptr;
     ++search::counters.ttReads;
     slot = &bucket.level[1];
-    if (BoundOf(*slot) == BoundEmpty || !SamePosition(*slot, s0, s1, b)) return false;
+    if (BoundOf(*slot) == BoundEmpty || !SamePosition(*slot, s0, s1, b)) return nullptr;
   }
-
   ++search::counters.ttHits;
+  return slot;
+}
+
+// The stored value at the current distance from the root: a mate-range
+// value is kept as the distance from the stored position.
+inline int16_t ValueOf(uint32_t word2) {
+  int value = static_cast<int>(word2 & 32767) - 16000;
+  if (value >= search::MateRange) value -= PlyFromRoot();
+  if (value <= -search::MateRange) value += PlyFromRoot();
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+// On a hit fills `entry`: a mate-range value is brought to the current
+// distance from the root, a promotion gets the side to move's colour and a
+// capture the piece now on the target square (the opponent's pawn for en
+// passant).
+bool ProbeTable(TableEntry& entry) {
+  const Slot* slot = FindSlot();
+  if (slot == nullptr) return false;
   entry.depth = static_cast<int8_t>(DepthOf(*slot));
   entry.bound = BoundOf(*slot);
   entry.nodes = slot->word[3];
   const uint32_t w2 = slot->word[2];
-  int value = static_cast<int>(w2 & 32767) - 16000;
-  if (value >= search::MateRange) value -= PlyFromRoot();
-  if (value <= -search::MateRange) value += PlyFromRoot();
-  entry.value = static_cast<int16_t>(value);
+  entry.value = ValueOf(w2);
 
   board::Move& move = entry.move;
   move.from = indexSquare[(w2 >> 26) & 63];
@@ -298,6 +315,18 @@ bool ProbeTable(TableEntry& entry) {
   } else {
     move.captured = board::Empty;
   }
+  return true;
+}
+
+// The same probe for a caller that wants only the score: the packed move is
+// left unread.
+bool ProbeTableScore(TableScore& score) {
+  const Slot* slot = FindSlot();
+  if (slot == nullptr) return false;
+  score.depth = static_cast<int8_t>(DepthOf(*slot));
+  score.bound = BoundOf(*slot);
+  score.nodes = slot->word[3];
+  score.value = ValueOf(slot->word[2]);
   return true;
 }
 

@@ -124,6 +124,18 @@ inline void PrefetchSlot(const board::HashKey& signature) { PrefetchSlotOf(signa
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
 bool ProbeTable(TableEntry& entry);
 
+// What a probe yields without the move.
+struct TableScore {
+  int8_t depth = -1;
+  Bound bound = BoundEmpty;
+  int16_t value = 0;
+  uint32_t nodes = 0;
+};
+
+// ProbeTable for a caller that needs no move (the evaluation): the same
+// slots read, the same counts, the same score fields.
+bool ProbeTableScore(TableScore& score);
+
 // Stores the current position's result; counts ttWrites and ttCollisions.
 void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, uint32_t nodes);
 

@@ -478,6 +478,45 @@ TEST_F(TransTableTest, ProbeCountsReadsPerLevelAndHits) {
   EXPECT_EQ(eval::SlotsInUse(), 1u << 15);
 }
 
+// The evaluation's probe without the move finds what the full probe finds,
+// at either level, with the same reads and hits counted.
+TEST_F(TransTableTest, ScoreProbeAgreesWithTheFullProbe) {
+  eval::Keepmethod = eval::KeepOld;
+  Store(A, 3, eval::BoundLower, 70, 10000 - 4);  // a mate value, first level
+  Store(B, 9, eval::BoundUpper, 80, -250);      // second level
+  board::ply = 2;                                 // two plies below the root
+  struct Case {
+    const Position* p;
+    bool twoLevels;
+  };
+  const Case cases[] = {{&A, true}, {&B, true}, {&C, true}, {&B, false}};
+  for (const Case& c : cases) {
+    eval::twoLevelTable = c.twoLevels;
+    search::counters = {};
+    bool fullHit = false;
+    const eval::TableEntry full = Probe(*c.p, &fullHit);
+    const auto fullCounts = search::counters;
+    search::counters = {};
+    eval::TableScore score;
+    const bool scoreHit = eval::ProbeTableScore(score);
+    SCOPED_TRACE(c.p->s1);
+    EXPECT_EQ(scoreHit, fullHit);
+    EXPECT_EQ(search::counters.ttReads, fullCounts.ttReads);
+    EXPECT_EQ(search::counters.ttHits, fullCounts.ttHits);
+    if (!fullHit) continue;
+    EXPECT_EQ(score.depth, full.depth);
+    EXPECT_EQ(score.bound, full.bound);
+    EXPECT_EQ(score.value, full.value);
+    EXPECT_EQ(score.nodes, full.nodes);
+  }
+  eval::twoLevelTable = true;
+  At(A);
+  eval::TableScore score;
+  ASSERT_TRUE(eval::ProbeTableScore(score));
+  EXPECT_EQ(score.value, 10000 - 4 - 2);
+  EXPECT_EQ(score.nodes, 70u);
+}
+
 // The reset gives the table's memory back and every setting its start value:
 // afterwards nothing is found or stored, and a new initialisation gives an
 // empty table that works again.
