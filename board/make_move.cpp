@@ -3,11 +3,10 @@
 #include "base/settings_values.h"
 #include "board/bits.h"
 #include "board/consistency.h"
+#include "board/increments.h"
 #include "board/move_tables.h"
 #include "board/move_text.h"
 #include "board/occupancy.h"
-#include "eval/eval_tables.h"
-#include "eval/hash_keys.h"
 #include "eval/trans_table.h"
 
 namespace board {
@@ -36,7 +35,7 @@ inline unsigned CornerRight(Square s) { return cornerRights.bit[s]; }
 
 // The key of one castling-rights bit (index 0..3 as above): White king side,
 // White queen side, Black king side, Black queen side.
-inline const HashKey& RightKey(int index) { return eval::castlingHashTable[index < 2 ? White : Black][index & 1]; }
+inline const HashKey& RightKey(int index) { return castlingHashTable[index < 2 ? White : Black][index & 1]; }
 
 // Moves the piece of colour c on `from` to the empty square `to`: the board,
 // its colour's occupied squares, its list entry's square and the list index
@@ -106,14 +105,14 @@ inline void AppendToList(uint8_t colour, Square square, PieceCode code) {
 // the common one.
 template <bool AnyMove>
 inline const int16_t* EvalRow(PieceCode code) {
-  if constexpr (AnyMove) return eval::GetEvalTable(code);
-  return eval::evalTableIndex.byCode[code];
+  if constexpr (AnyMove) return GetEvalTable(code);
+  return evalTableIndex.byCode[code];
 }
 
 template <bool AnyMove>
 inline const HashKey* KeyRow(PieceCode code) {
-  if constexpr (AnyMove) return eval::GetHashTable(code);
-  return eval::hashTableIndex.byCode[code];
+  if constexpr (AnyMove) return GetHashTable(code);
+  return hashTableIndex.byCode[code];
 }
 
 }  // namespace
@@ -192,15 +191,15 @@ inline void MakeMoveAs(const Move& m) {
     if (AnyMove && __builtin_expect((flags & EnPassant) != 0, 0)) {
       const Square s = pawnPushTargets[o][to][0];
       const PieceCode victim = cells[s];
-      material[o] -= eval::pieceValue[victim];
+      material[o] -= pieceValue[victim];
       cells[s] = Empty;
       colourOccupancy[o] ^= BitOf(s);
       RemoveFromList(o, s);
-      signature ^= KeyWord(eval::GetHashTable(victim)[s]);
-      AddScore(o, -eval::GetEvalTable(victim)[s]);
+      signature ^= KeyWord(GetHashTable(victim)[s]);
+      AddScore(o, -GetEvalTable(victim)[s]);
     } else {
       const PieceCode victim = cells[to];
-      material[o] -= eval::pieceValue[victim];
+      material[o] -= pieceValue[victim];
       // The mover lands here below; only the victim's colour loses the square.
       colourOccupancy[o] ^= BitOf(to);
       RemoveFromList(o, to);
@@ -216,18 +215,18 @@ inline void MakeMoveAs(const Move& m) {
       CastlingRookSquares(c, kingSide, corner, destination);
       const PieceCode rook = cells[corner];
       RelocatePiece(c, corner, destination);
-      const HashKey* rookKeys = eval::GetHashTable(rook);
+      const HashKey* rookKeys = GetHashTable(rook);
       signature ^= KeyWord(rookKeys[corner]) ^ KeyWord(rookKeys[destination]);
-      const int16_t* rookTable = eval::GetEvalTable(rook);
+      const int16_t* rookTable = GetEvalTable(rook);
       moverDelta += CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
     }
     if (flags & Promotion) {
       const PieceCode q = m.promotion;
       cells[from] = q;
-      material[c] += eval::pieceValue[q] - eval::pieceValue[piece];
+      material[c] += pieceValue[q] - pieceValue[piece];
       pieceList[c][listIndex[from]].code = q;
-      moverDelta += eval::GetEvalTable(q)[to] - pieceTable[to];
-      signature ^= KeyWord(eval::GetHashTable(q)[to]) ^ KeyWord(pieceKeys[to]);
+      moverDelta += GetEvalTable(q)[to] - pieceTable[to];
+      signature ^= KeyWord(GetHashTable(q)[to]) ^ KeyWord(pieceKeys[to]);
     }
   }
 
@@ -236,13 +235,13 @@ inline void MakeMoveAs(const Move& m) {
 
   Square newEp = NoEnPassant;
   if (flags & DoublePush) {
-    signature ^= KeyWord(eval::enPassantHashTable[FileOf(from)]);
+    signature ^= KeyWord(enPassantHashTable[FileOf(from)]);
     newEp = pawnPushTargets[c][from][0];
   }
   epSquare[n] = newEp;
-  if (oldEp != NoEnPassant) signature ^= KeyWord(eval::enPassantHashTable[FileOf(oldEp)]);
+  if (oldEp != NoEnPassant) signature ^= KeyWord(enPassantHashTable[FileOf(oldEp)]);
 
-  signature ^= KeyWord(eval::movedHash);
+  signature ^= KeyWord(movedHash);
   StoreKeyWord(hashSignature[n], signature);
   eval::PrefetchSlotOf(static_cast<uint32_t>(signature));
   castlingRights[n] = rights;
@@ -274,9 +273,9 @@ inline void UnmakeMoveAs(const Move m) {
       const PieceCode pawn = static_cast<PieceCode>(Pawn | c);
       cells[from] = pawn;
       piece = pawn;
-      material[c] += eval::pieceValue[pawn] - eval::pieceValue[q];
+      material[c] += pieceValue[pawn] - pieceValue[q];
       pieceList[c][listIndex[from]].code = pawn;
-      moverDelta -= eval::GetEvalTable(q)[to] - eval::GetEvalTable(pawn)[to];
+      moverDelta -= GetEvalTable(q)[to] - GetEvalTable(pawn)[to];
     }
     if (flags & (CastleKingSide | CastleQueenSide)) {
       const bool kingSide = (flags & CastleKingSide) != 0;
@@ -284,7 +283,7 @@ inline void UnmakeMoveAs(const Move m) {
       CastlingRookSquares(c, kingSide, corner, destination);
       const PieceCode rook = cells[destination];
       RelocatePiece(c, destination, corner);
-      const int16_t* rookTable = eval::GetEvalTable(rook);
+      const int16_t* rookTable = GetEvalTable(rook);
       moverDelta -= CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
     }
   }
@@ -295,13 +294,13 @@ inline void UnmakeMoveAs(const Move m) {
       cells[s] = captured;
       colourOccupancy[o] ^= BitOf(s);
       AppendToList(o, s, captured);
-      material[o] += eval::pieceValue[captured];
-      AddScore(o, eval::GetEvalTable(captured)[s]);
+      material[o] += pieceValue[captured];
+      AddScore(o, GetEvalTable(captured)[s]);
     } else {
       cells[to] = captured;
       colourOccupancy[o] ^= BitOf(to);
       AppendToList(o, to, captured);
-      material[o] += eval::pieceValue[captured];
+      material[o] += pieceValue[captured];
       AddScore(o, captureBias + EvalRow<AnyMove>(captured)[to]);
     }
   }
