@@ -18,6 +18,7 @@
 #include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/settings.h"
+#include "shell/time_control.h"
 #include "tools/fen.h"
 
 namespace {
@@ -96,7 +97,7 @@ class SearchTest : public ::testing::Test {
   // Runs the driver and returns what it printed.
   static std::string Search(int depth, Move& result, int16_t& score) {
     io::StartCapture();
-    search::SearchBestMove(static_cast<int8_t>(depth), result, score);
+    search::SearchBestMove(static_cast<int8_t>(depth), shell::PlanMoveTime(), result, score);
     return io::StopCapture();
   }
 
