@@ -118,14 +118,13 @@ inline const HashKey* KeyRow(PieceCode code) {
 // The steps of MakeMoveAs, each inlined into it. The running signature and
 // the mover's positional change are passed by reference and stay in
 // registers.
-#define MAKE_STEP __attribute__((always_inline)) inline
 
 // Path entry and text: moves the ply on and writes the path's move at ply p.
 // The move's text is written only when the path does not already hold this
 // very move at this ply; it describes the move in the position before it is
 // made.
 template <bool AnyMove, bool WithText>
-MAKE_STEP void EnterPath(const Move& m, PieceCode piece, uint16_t p, uint16_t n) {
+__attribute__((always_inline)) inline void EnterPath(const Move& m, PieceCode piece, uint16_t p, uint16_t n) {
   if (!WithText) {
     // No text: the entry no longer counts for reuse, so a move made here
     // with its text writes it.
@@ -151,8 +150,8 @@ MAKE_STEP void EnterPath(const Move& m, PieceCode piece, uint16_t p, uint16_t n)
 // side's. Only the four corners carry a right, so a move touching none of
 // them is told apart by one comparison each. Returns the rights after the
 // move.
-MAKE_STEP uint8_t DropLostRights(uint8_t rights, Square from, Square to, PieceCode piece, uint8_t c,
-                                 uint64_t& signature) {
+__attribute__((always_inline)) inline uint8_t DropLostRights(uint8_t rights, Square from, Square to, PieceCode piece,
+                                                     uint8_t c, uint64_t& signature) {
   if (rights == 0) return rights;
   unsigned lost = CornerRight(from) | CornerRight(to);
   if (piece & King) {
@@ -172,7 +171,7 @@ MAKE_STEP uint8_t DropLostRights(uint8_t rights, Square from, Square to, PieceCo
 // target square for en passant), off its list and out of o's totals and the
 // signature.
 template <bool AnyMove>
-MAKE_STEP void TakeVictim(uint8_t flags, Square to, uint8_t o, uint64_t& signature) {
+__attribute__((always_inline)) inline void TakeVictim(uint8_t flags, Square to, uint8_t o, uint64_t& signature) {
   if (AnyMove && __builtin_expect((flags & EnPassant) != 0, 0)) {
     const Square s = pawnPushTargets[o][to][0];
     const PieceCode victim = cells[s];
@@ -195,7 +194,8 @@ MAKE_STEP void TakeVictim(uint8_t flags, Square to, uint8_t o, uint64_t& signatu
 
 // Castling rook: moves the rook of colour c from its corner beside the king
 // and counts the castling incentive.
-MAKE_STEP void MoveCastlingRook(uint8_t c, uint8_t flags, uint64_t& signature, int& moverDelta) {
+__attribute__((always_inline)) inline void MoveCastlingRook(uint8_t c, uint8_t flags, uint64_t& signature,
+                                                   int& moverDelta) {
   const bool kingSide = (flags & CastleKingSide) != 0;
   Square corner, destination;
   CastlingRookSquares(c, kingSide, corner, destination);
@@ -209,8 +209,9 @@ MAKE_STEP void MoveCastlingRook(uint8_t c, uint8_t flags, uint64_t& signature, i
 
 // Promotion: the pawn on `from` becomes q before it moves; its material,
 // list entry, positional change and key at `to` become q's.
-MAKE_STEP void PromotePawn(PieceCode q, Square from, Square to, PieceCode piece, uint8_t c, const int16_t* pieceTable,
-                           const HashKey* pieceKeys, uint64_t& signature, int& moverDelta) {
+__attribute__((always_inline)) inline void PromotePawn(PieceCode q, Square from, Square to, PieceCode piece, uint8_t c,
+                                              const int16_t* pieceTable, const HashKey* pieceKeys,
+                                              uint64_t& signature, int& moverDelta) {
   cells[from] = q;
   material[c] += pieceValue[q] - pieceValue[piece];
   pieceList[c][listIndex[from]].code = q;
@@ -221,8 +222,8 @@ MAKE_STEP void PromotePawn(PieceCode q, Square from, Square to, PieceCode piece,
 // En passant and signature: the new en-passant square after a double push,
 // the keys of the old and new en-passant files and of the move, and the
 // signature stored for the new position.
-MAKE_STEP void StoreEnPassantAndSignature(uint8_t flags, Square from, uint8_t c, Square oldEp, uint16_t n,
-                                          uint64_t signature) {
+__attribute__((always_inline)) inline void StoreEnPassantAndSignature(uint8_t flags, Square from, uint8_t c,
+                                                             Square oldEp, uint16_t n, uint64_t signature) {
   Square newEp = NoEnPassant;
   if (flags & DoublePush) {
     signature ^= KeyWord(enPassantHashTable[FileOf(from)]);
@@ -235,8 +236,6 @@ MAKE_STEP void StoreEnPassantAndSignature(uint8_t flags, Square from, uint8_t c,
   StoreKeyWord(hashSignature[n], signature);
   eval::PrefetchSlotOf(static_cast<uint32_t>(signature));
 }
-
-#undef MAKE_STEP
 
 }  // namespace
 
