@@ -11,6 +11,7 @@
 #include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/settings.h"
+#include "shell/time_control.h"
 #include "tools/fen.h"
 
 namespace {
@@ -62,7 +63,7 @@ void BM_SearchDepth5(benchmark::State& state) {
     board::Move result;
     int16_t score = 0;
     io::StartCapture();
-    search::SearchBestMove(5, result, score);
+    search::SearchBestMove(5, shell::PlanMoveTime(), result, score);
     io::StopCapture();
     nodes += search::counters.nodes;
   }

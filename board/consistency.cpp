@@ -3,9 +3,8 @@
 #include <cstdlib>
 
 #include "base/io.h"
+#include "board/increments.h"
 #include "board/occupancy.h"
-#include "eval/eval_tables.h"
-#include "eval/hash_keys.h"
 
 namespace board {
 
@@ -18,7 +17,7 @@ int32_t materialOffset[2] = {0, 0};
 int32_t ListValue(int colour) {
   int32_t sum = 0;
   const int count = pieceCount[colour] > 16 ? 16 : pieceCount[colour];
-  for (int i = 0; i < count; ++i) sum += eval::pieceValue[pieceList[colour][i].code];
+  for (int i = 0; i < count; ++i) sum += pieceValue[pieceList[colour][i].code];
   return sum;
 }
 
@@ -105,15 +104,15 @@ bool PositionIsConsistent(const char** what) {
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < pieceCount[c]; ++i) {
       const PieceEntry& e = pieceList[c][i];
-      XorKey(key, eval::GetHashTable(e.code)[e.square]);
+      XorKey(key, GetHashTable(e.code)[e.square]);
     }
   }
   for (const HomeSquares& h : homeSquares) {
-    if (rights & h.right) XorKey(key, eval::CastlingKey(h.right));
+    if (rights & h.right) XorKey(key, CastlingKey(h.right));
   }
-  if (ep != NoEnPassant) XorKey(key, eval::enPassantHashTable[FileOf(ep)]);
+  if (ep != NoEnPassant) XorKey(key, enPassantHashTable[FileOf(ep)]);
   if (!SameKey(key, hashSignature[ply])) {
-    XorKey(key, eval::movedHash);
+    XorKey(key, movedHash);
     if (!SameKey(key, hashSignature[ply])) return Fail(what, "the signature differs from the keys of the position");
   }
   return true;

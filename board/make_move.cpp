@@ -3,11 +3,10 @@
 #include "base/settings_values.h"
 #include "board/bits.h"
 #include "board/consistency.h"
+#include "board/increments.h"
 #include "board/move_tables.h"
 #include "board/move_text.h"
 #include "board/occupancy.h"
-#include "eval/eval_tables.h"
-#include "eval/hash_keys.h"
 
 namespace board {
 
@@ -35,7 +34,7 @@ inline unsigned CornerRight(Square s) { return cornerRights.bit[s]; }
 
 // The key of one castling-rights bit (index 0..3 as above): White king side,
 // White queen side, Black king side, Black queen side.
-inline const HashKey& RightKey(int index) { return eval::castlingHashTable[index < 2 ? White : Black][index & 1]; }
+inline const HashKey& RightKey(int index) { return castlingHashTable[index < 2 ? White : Black][index & 1]; }
 
 // Moves the piece of colour c on `from` to the empty square `to`: the board,
 // its colour's occupied squares, its list entry's square and the list index
@@ -105,21 +104,141 @@ inline void AppendToList(uint8_t colour, Square square, PieceCode code) {
 // the common one.
 template <bool AnyMove>
 inline const int16_t* EvalRow(PieceCode code) {
-  if constexpr (AnyMove) return eval::GetEvalTable(code);
-  return eval::evalTableIndex.byCode[code];
+  if constexpr (AnyMove) return GetEvalTable(code);
+  return evalTableIndex.byCode[code];
 }
 
 template <bool AnyMove>
 inline const HashKey* KeyRow(PieceCode code) {
-  if constexpr (AnyMove) return eval::GetHashTable(code);
-  return eval::hashTableIndex.byCode[code];
+  if constexpr (AnyMove) return GetHashTable(code);
+  return hashTableIndex.byCode[code];
+}
+
+// The steps of MakeMoveAs, each inlined into it. The running signature and
+// the mover's positional change are passed by reference and stay in
+// registers.
+
+// Path entry and text: moves the ply on and writes the path's move at ply p.
+// The move's text is written only when the path does not already hold this
+// very move at this ply; it describes the move in the position before it is
+// made.
+template <bool AnyMove, bool WithText>
+__attribute__((always_inline)) inline void EnterPath(const Move& m, PieceCode piece, uint16_t p, uint16_t n) {
+  if (!WithText) {
+    // No text: the entry no longer counts for reuse, so a move made here
+    // with its text writes it.
+    pathMove[p] = m;
+    ply = n;
+    if (pathTop > p) pathTop = p;
+  } else if (p < pathTop && SameMove(pathMove[p], m)) {
+    ply = n;
+  } else {
+    if constexpr (AnyMove) {
+      formatBoardMoveText(m, piece, pathText[p]);
+    } else {
+      formatUncastledBoardMoveText(m, piece, pathText[p]);
+    }
+    pathMove[p] = m;
+    ply = n;
+    pathTop = n;
+  }
+}
+
+// Castling rights: a rook leaving its corner, or any piece landing there,
+// ends that corner's right, whoever moves; a king move ends both of its
+// side's. Only the four corners carry a right, so a move touching none of
+// them is told apart by one comparison each. Returns the rights after the
+// move.
+__attribute__((always_inline)) inline uint8_t DropLostRights(uint8_t rights, Square from, Square to, PieceCode piece,
+                                                     uint8_t c, uint64_t& signature) {
+  if (rights == 0) return rights;
+  unsigned lost = CornerRight(from) | CornerRight(to);
+  if (piece & King) {
+    lost |= c == White ? (WhiteKingSideRight | WhiteQueenSideRight) : (BlackKingSideRight | BlackQueenSideRight);
+  }
+  lost &= rights;
+  if (lost != 0) {
+    rights = static_cast<uint8_t>(rights & ~lost);
+    for (int r = 0; r < 4; ++r) {
+      if (lost & RightBit[r]) signature ^= KeyWord(RightKey(r));
+    }
+  }
+  return rights;
+}
+
+// Capture: takes the victim of colour o off the board (behind the mover's
+// target square for en passant), off its list and out of o's totals and the
+// signature.
+template <bool AnyMove>
+__attribute__((always_inline)) inline void TakeVictim(uint8_t flags, Square to, uint8_t o, uint64_t& signature) {
+  if (AnyMove && __builtin_expect((flags & EnPassant) != 0, 0)) {
+    const Square s = pawnPushTargets[o][to][0];
+    const PieceCode victim = cells[s];
+    material[o] -= pieceValue[victim];
+    cells[s] = Empty;
+    colourOccupancy[o] ^= BitOf(s);
+    RemoveFromList(o, s);
+    signature ^= KeyWord(GetHashTable(victim)[s]);
+    AddScore(o, -GetEvalTable(victim)[s]);
+  } else {
+    const PieceCode victim = cells[to];
+    material[o] -= pieceValue[victim];
+    // The mover lands here below; only the victim's colour loses the square.
+    colourOccupancy[o] ^= BitOf(to);
+    RemoveFromList(o, to);
+    AddScore(o, -(EvalRow<AnyMove>(victim)[to] + captureBias));
+    signature ^= KeyWord(KeyRow<AnyMove>(victim)[to]);
+  }
+}
+
+// Castling rook: moves the rook of colour c from its corner beside the king
+// and counts the castling incentive.
+__attribute__((always_inline)) inline void MoveCastlingRook(uint8_t c, uint8_t flags, uint64_t& signature,
+                                                   int& moverDelta) {
+  const bool kingSide = (flags & CastleKingSide) != 0;
+  Square corner, destination;
+  CastlingRookSquares(c, kingSide, corner, destination);
+  const PieceCode rook = cells[corner];
+  RelocatePiece(c, corner, destination);
+  const HashKey* rookKeys = GetHashTable(rook);
+  signature ^= KeyWord(rookKeys[corner]) ^ KeyWord(rookKeys[destination]);
+  const int16_t* rookTable = GetEvalTable(rook);
+  moverDelta += CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
+}
+
+// Promotion: the pawn on `from` becomes q before it moves; its material,
+// list entry, positional change and key at `to` become q's.
+__attribute__((always_inline)) inline void PromotePawn(PieceCode q, Square from, Square to, PieceCode piece, uint8_t c,
+                                              const int16_t* pieceTable, const HashKey* pieceKeys,
+                                              uint64_t& signature, int& moverDelta) {
+  cells[from] = q;
+  material[c] += pieceValue[q] - pieceValue[piece];
+  pieceList[c][listIndex[from]].code = q;
+  moverDelta += GetEvalTable(q)[to] - pieceTable[to];
+  signature ^= KeyWord(GetHashTable(q)[to]) ^ KeyWord(pieceKeys[to]);
+}
+
+// En passant and signature: the new en-passant square after a double push,
+// the keys of the old and new en-passant files and of the move, and the
+// signature stored for the new position.
+__attribute__((always_inline)) inline void StoreEnPassantAndSignature(uint8_t flags, Square from, uint8_t c,
+                                                             Square oldEp, uint16_t n, uint64_t signature) {
+  Square newEp = NoEnPassant;
+  if (flags & DoublePush) {
+    signature ^= KeyWord(enPassantHashTable[FileOf(from)]);
+    newEp = pawnPushTargets[c][from][0];
+  }
+  epSquare[n] = newEp;
+  if (oldEp != NoEnPassant) signature ^= KeyWord(enPassantHashTable[FileOf(oldEp)]);
+
+  signature ^= KeyWord(movedHash);
+  StoreKeyWord(hashSignature[n], signature);
 }
 
 }  // namespace
 
 // Plays `m` onto the path and brings every incremental total up to date; see
-// MakeMove. The move's text is written only when the path does not already
-// hold this very move at this ply.
+// MakeMove.
 //
 // The fields of the move and the globals it needs are read into locals
 // first: every store to the board is a byte store, which the compiler must
@@ -138,25 +257,7 @@ inline void MakeMoveAs(const Move& m) {
 
   lastTo = to;
   const PieceCode piece = cells[from];
-  if (!WithText) {
-    // No text: the entry no longer counts for reuse, so a move made here
-    // with its text writes it.
-    pathMove[p] = m;
-    ply = n;
-    if (pathTop > p) pathTop = p;
-  } else if (p < pathTop && SameMove(pathMove[p], m)) {
-    ply = n;
-  } else {
-    // The text describes the move in the position before it is made.
-    if constexpr (AnyMove) {
-      formatBoardMoveText(m, piece, pathText[p]);
-    } else {
-      formatUncastledBoardMoveText(m, piece, pathText[p]);
-    }
-    pathMove[p] = m;
-    ply = n;
-    pathTop = n;
-  }
+  EnterPath<AnyMove, WithText>(m, piece, p, n);
 
   uint8_t rights = castlingRights[p];
   const Square oldEp = epSquare[p];
@@ -168,81 +269,20 @@ inline void MakeMoveAs(const Move& m) {
   int moverDelta = pieceTable[to] - pieceTable[from];
   signature ^= KeyWord(pieceKeys[from]) ^ KeyWord(pieceKeys[to]);
 
-  if (rights != 0) {
-    // A rook leaving its corner, or any piece landing there, ends that
-    // corner's right, whoever moves; a king move ends both of its side's.
-    // Only the four corners carry a right, so a move touching none of them
-    // is told apart by one comparison each.
-    unsigned lost = CornerRight(from) | CornerRight(to);
-    if (piece & King) {
-      lost |= c == White ? (WhiteKingSideRight | WhiteQueenSideRight) : (BlackKingSideRight | BlackQueenSideRight);
-    }
-    lost &= rights;
-    if (lost != 0) {
-      rights = static_cast<uint8_t>(rights & ~lost);
-      for (int r = 0; r < 4; ++r) {
-        if (lost & RightBit[r]) signature ^= KeyWord(RightKey(r));
-      }
-    }
-  }
+  rights = DropLostRights(rights, from, to, piece, c, signature);
   if (piece & King) kingSquare[c] = to;
 
-  if (flags & (EnPassant | Capture)) {
-    if (AnyMove && __builtin_expect((flags & EnPassant) != 0, 0)) {
-      const Square s = pawnPushTargets[o][to][0];
-      const PieceCode victim = cells[s];
-      material[o] -= eval::pieceValue[victim];
-      cells[s] = Empty;
-      colourOccupancy[o] ^= BitOf(s);
-      RemoveFromList(o, s);
-      signature ^= KeyWord(eval::GetHashTable(victim)[s]);
-      AddScore(o, -eval::GetEvalTable(victim)[s]);
-    } else {
-      const PieceCode victim = cells[to];
-      material[o] -= eval::pieceValue[victim];
-      // The mover lands here below; only the victim's colour loses the square.
-      colourOccupancy[o] ^= BitOf(to);
-      RemoveFromList(o, to);
-      AddScore(o, -(EvalRow<AnyMove>(victim)[to] + captureBias));
-      signature ^= KeyWord(KeyRow<AnyMove>(victim)[to]);
-    }
-  }
+  if (flags & (EnPassant | Capture)) TakeVictim<AnyMove>(flags, to, o, signature);
 
   if (AnyMove && __builtin_expect((flags & (CastleKingSide | CastleQueenSide | Promotion)) != 0, 0)) {
-    if (flags & (CastleKingSide | CastleQueenSide)) {
-      const bool kingSide = (flags & CastleKingSide) != 0;
-      Square corner, destination;
-      CastlingRookSquares(c, kingSide, corner, destination);
-      const PieceCode rook = cells[corner];
-      RelocatePiece(c, corner, destination);
-      const HashKey* rookKeys = eval::GetHashTable(rook);
-      signature ^= KeyWord(rookKeys[corner]) ^ KeyWord(rookKeys[destination]);
-      const int16_t* rookTable = eval::GetEvalTable(rook);
-      moverDelta += CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
-    }
-    if (flags & Promotion) {
-      const PieceCode q = m.promotion;
-      cells[from] = q;
-      material[c] += eval::pieceValue[q] - eval::pieceValue[piece];
-      pieceList[c][listIndex[from]].code = q;
-      moverDelta += eval::GetEvalTable(q)[to] - pieceTable[to];
-      signature ^= KeyWord(eval::GetHashTable(q)[to]) ^ KeyWord(pieceKeys[to]);
-    }
+    if (flags & (CastleKingSide | CastleQueenSide)) MoveCastlingRook(c, flags, signature, moverDelta);
+    if (flags & Promotion) PromotePawn(m.promotion, from, to, piece, c, pieceTable, pieceKeys, signature, moverDelta);
   }
 
   RelocatePiece(c, from, to);
   AddScore(c, moverDelta);
 
-  Square newEp = NoEnPassant;
-  if (flags & DoublePush) {
-    signature ^= KeyWord(eval::enPassantHashTable[FileOf(from)]);
-    newEp = pawnPushTargets[c][from][0];
-  }
-  epSquare[n] = newEp;
-  if (oldEp != NoEnPassant) signature ^= KeyWord(eval::enPassantHashTable[FileOf(oldEp)]);
-
-  signature ^= KeyWord(eval::movedHash);
-  StoreKeyWord(hashSignature[n], signature);
+  StoreEnPassantAndSignature(flags, from, c, oldEp, n, signature);
   castlingRights[n] = rights;
   sideToMove = o;
 }
@@ -272,9 +312,9 @@ inline void UnmakeMoveAs(const Move m) {
       const PieceCode pawn = static_cast<PieceCode>(Pawn | c);
       cells[from] = pawn;
       piece = pawn;
-      material[c] += eval::pieceValue[pawn] - eval::pieceValue[q];
+      material[c] += pieceValue[pawn] - pieceValue[q];
       pieceList[c][listIndex[from]].code = pawn;
-      moverDelta -= eval::GetEvalTable(q)[to] - eval::GetEvalTable(pawn)[to];
+      moverDelta -= GetEvalTable(q)[to] - GetEvalTable(pawn)[to];
     }
     if (flags & (CastleKingSide | CastleQueenSide)) {
       const bool kingSide = (flags & CastleKingSide) != 0;
@@ -282,7 +322,7 @@ inline void UnmakeMoveAs(const Move m) {
       CastlingRookSquares(c, kingSide, corner, destination);
       const PieceCode rook = cells[destination];
       RelocatePiece(c, destination, corner);
-      const int16_t* rookTable = eval::GetEvalTable(rook);
+      const int16_t* rookTable = GetEvalTable(rook);
       moverDelta -= CastlingIncentive(kingSide) - rookTable[corner] + rookTable[destination];
     }
   }
@@ -293,13 +333,13 @@ inline void UnmakeMoveAs(const Move m) {
       cells[s] = captured;
       colourOccupancy[o] ^= BitOf(s);
       AppendToList(o, s, captured);
-      material[o] += eval::pieceValue[captured];
-      AddScore(o, eval::GetEvalTable(captured)[s]);
+      material[o] += pieceValue[captured];
+      AddScore(o, GetEvalTable(captured)[s]);
     } else {
       cells[to] = captured;
       colourOccupancy[o] ^= BitOf(to);
       AppendToList(o, to, captured);
-      material[o] += eval::pieceValue[captured];
+      material[o] += pieceValue[captured];
       AddScore(o, captureBias + EvalRow<AnyMove>(captured)[to]);
     }
   }

@@ -4,9 +4,8 @@
 #include <initializer_list>
 
 #include "board/consistency.h"
+#include "board/increments.h"
 #include "board/occupancy.h"
-#include "eval/eval_tables.h"
-#include "eval/hash_keys.h"
 
 namespace board {
 
@@ -38,7 +37,7 @@ void ClearBoard() {
   material[White] = 0;
   hashSignature[0] = HashKey{};
   lastIrreversible[0] = 0;
-  eval::SumEvalTables();
+  SumEvalTables();
   lastTo = 0;
   NoteMaterialBaseline();
 }
@@ -52,8 +51,8 @@ void PutPiece(PieceCode code, Square square) {
   pieceList[c][i] = PieceEntry{square, code};
   pieceCount[c] = static_cast<uint8_t>(i + 1);
   if (code & King) kingSquare[c] = square;
-  material[c] += eval::pieceValue[code];
-  const HashKey* row = eval::GetHashTable(code);
+  material[c] += pieceValue[code];
+  const HashKey* row = GetHashTable(code);
   if (row != nullptr) XorKey(hashSignature[ply], row[square]);
 }
 
@@ -73,7 +72,7 @@ void SetupInitialPosition() {
     }
   }
   for (uint8_t right : {WhiteKingSideRight, WhiteQueenSideRight, BlackKingSideRight, BlackQueenSideRight}) {
-    XorKey(hashSignature[ply], eval::CastlingKey(right));
+    XorKey(hashSignature[ply], CastlingKey(right));
   }
   castlingRights[ply] = 15;
 }

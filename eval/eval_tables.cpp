@@ -21,9 +21,6 @@ namespace {
 // Kind indices of the eval tables.
 enum { PawnIndex = 0, KnightIndex, BishopIndex, RookIndex, QueenIndex, KingIndex };
 
-// Handed out for codes without a kind bit; never written, so it stays zero.
-const int16_t zeroTable[TableSize] = {};
-
 // The program's fixed square tables, one row per rank with rank 8 first and
 // files a to h from left to right, as a chess player reads a diagram from
 // White's side.
@@ -255,46 +252,6 @@ void PrepareEvalTables() {
     }
   }
   SumEvalTables();
-}
-
-namespace {
-
-constexpr EvalTableIndex BuildEvalTableIndex() {
-  EvalTableIndex index{};
-  for (int code = 0; code < 256; ++code) {
-    const int kind = board::KindIndex(static_cast<board::PieceCode>(code));
-    if (kind < 0) continue;
-    index.byCode[code] = evalTables[kind][code & board::ColourBit];
-  }
-  return index;
-}
-
-}  // namespace
-
-extern constexpr EvalTableIndex evalTableIndex = BuildEvalTableIndex();
-
-// Reports a code that has no kind bit and hands back a table of zeros, so
-// that the caller's update of a positional total adds nothing.
-const int16_t* WrongEvalPiece(board::PieceCode code) {
-  io::Printf("ERROR: wrong piece %d in GetEvalTable\n", code);
-  return zeroTable;
-}
-
-// Recomputes both positional totals from the piece lists, White first, with
-// one empty line printed between the two sums. The sums wrap in 16 bits.
-void SumEvalTables() {
-  for (int colour : {White, Black}) {
-    uint16_t sum = 0;
-    int count = board::pieceCount[colour];
-    if (count > 16) count = 16;
-    for (int i = 0; i < count; ++i) {
-      const board::PieceEntry& piece = board::pieceList[colour][i];
-      if (piece.square >= TableSize) continue;
-      sum = static_cast<uint16_t>(sum + GetEvalTable(piece.code)[piece.square]);
-    }
-    board::positionScore[colour] = static_cast<int16_t>(sum);
-    if (colour == White) io::Print("\n");
-  }
 }
 
 // Fills pieceValue for the current phase. Half a pawn (middle-game pawn

@@ -5,17 +5,20 @@
 
 #include <cstdint>
 
+#include "board/increments.h"
 #include "board/position.h"
 
 namespace eval {
 
 constexpr int TableSize = board::SquareTableSize;
 
-// The square tables: the fourteen source tables (changed at run time only by
-// ScaleEngineTables and by RestoreSourceTables), the twelve eval tables built
-// from them for the game phase, and the value per piece code. One object, so
-// the evaluation reaches every table from one base address; each table keeps
-// its own name through a reference to its member.
+// The fourteen source tables (changed at run time only by ScaleEngineTables
+// and by RestoreSourceTables), from which the twelve eval tables are built for
+// the game phase. One object, so the evaluation reaches every table from one
+// base address; each table keeps its own name through a reference to its
+// member. The eval tables and the piece values are the board's
+// (board/increments.h): the evaluation fills them, the board's incremental
+// totals read them.
 struct SquareTables {
   int16_t whitePawnEndTable[TableSize] = {};
   int16_t blackPawnEndTable[TableSize] = {};
@@ -31,10 +34,6 @@ struct SquareTables {
   int16_t blackPawnLongTable[TableSize] = {};
   int16_t whitePawnTable[TableSize] = {};
   int16_t blackPawnTable[TableSize] = {};
-  // Eval tables [kind index 0 pawn .. 5 king][colour][square].
-  int16_t evalTables[6][2][TableSize] = {};
-  // Value per piece code; both colours of a kind hold the same value.
-  uint16_t pieceValue[256] = {};
 };
 extern SquareTables squareTables;
 
@@ -52,8 +51,8 @@ inline constexpr auto& whitePawnLongTable = squareTables.whitePawnLongTable;
 inline constexpr auto& blackPawnLongTable = squareTables.blackPawnLongTable;
 inline constexpr auto& whitePawnTable = squareTables.whitePawnTable;
 inline constexpr auto& blackPawnTable = squareTables.blackPawnTable;
-inline constexpr auto& evalTables = squareTables.evalTables;
-inline constexpr auto& pieceValue = squareTables.pieceValue;
+using board::evalTables;
+using board::pieceValue;
 
 // Puts every source table back to the program's fixed data (tests only; the
 // engine changes them only by scaling). The source tables hold that data
@@ -91,32 +90,11 @@ inline constexpr auto& insufficientMaterial = phaseState.insufficientMaterial;
 
 void PrepareEvalTables();
 
-// Out-of-line error path of GetEvalTable: prints the wrong-piece message and
-// returns a table of zeros.
-const int16_t* WrongEvalPiece(board::PieceCode code);
-
-// The eval table of every piece code: the table of the lowest set kind bit
-// (pawn first) and the colour bit, nullptr for a code without a kind bit.
-// Built by the compiler from evalTables' address, so it is valid before any
-// start-up code runs.
-struct EvalTableIndex {
-  const int16_t* byCode[256];
-};
-extern const EvalTableIndex evalTableIndex;
-
-// The eval table of a code's kind and colour. A code without a kind bit prints
-// "ERROR: wrong piece %d in GetEvalTable" and yields a table of zeros, so the
-// caller's update of a positional total changes nothing. Called several times
-// per move, hence inline and one load.
-inline const int16_t* GetEvalTable(board::PieceCode code) {
-  const int16_t* table = evalTableIndex.byCode[code];
-  if (__builtin_expect(table == nullptr, 0)) return WrongEvalPiece(code);
-  return table;
-}
-
-// Recomputes both positional totals from the piece lists (White, an empty
-// line, Black).
-void SumEvalTables();
+using board::EvalTableIndex;
+using board::evalTableIndex;
+using board::GetEvalTable;
+using board::SumEvalTables;
+using board::WrongEvalPiece;
 
 // Fills pieceValue from the material settings for the current phase, with
 // the bishop and rook bonuses that the survey flags ask for.

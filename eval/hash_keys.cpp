@@ -11,46 +11,7 @@ using board::Black;
 using board::SquareTableSize;
 using board::White;
 
-HashKeys hashKeys;
-
-HashKey (*const kindHashTables[6])[SquareTableSize] = {
-    pawnHashTable, knightHashTable, bishopHashTable, rookHashTable, queenHashTable, kingHashTable,
-};
-
 namespace {
-
-// The row of kind index 0 (pawn) .. 5 (king) and a colour, from the tables
-// themselves (their addresses are constants; kindHashTables is not).
-constexpr const HashKey* KindRow(int kind, int colour) {
-  switch (kind) {
-    case 0: return pawnHashTable[colour];
-    case 1: return knightHashTable[colour];
-    case 2: return bishopHashTable[colour];
-    case 3: return rookHashTable[colour];
-    case 4: return queenHashTable[colour];
-    default: return kingHashTable[colour];
-  }
-}
-
-constexpr HashTableIndex BuildHashTableIndex() {
-  HashTableIndex index{};
-  for (int code = 0; code < 256; ++code) {
-    const int kind = board::KindIndex(static_cast<board::PieceCode>(code));
-    if (kind < 0) continue;
-    index.byCode[code] = KindRow(kind, code & board::ColourBit);
-  }
-  return index;
-}
-
-}  // namespace
-
-extern constexpr HashTableIndex hashTableIndex = BuildHashTableIndex();
-
-namespace {
-
-// Handed out for codes without a kind bit; never written, so it stays zero.
-const HashKey zeroRow[SquareTableSize] = {};
-const HashKey zeroKey = {};
 
 const char* const kindTableNames[6] = {
     "pawnHashTable", "knightHashTable", "bishopHashTable",
@@ -168,23 +129,6 @@ void VerifyHashKeys() {
       io::Printf("ERROR: castlingHashTable[ White ][ %d ] not unique\n", side);
     if (!IsUniqueKey(castlingHashTable[Black][side]))
       io::Printf("ERROR: castlingHashTable[ Black ][ %d ] not unique\n", side);
-  }
-}
-
-// Reports a code that has no kind bit and hands back a row of zero keys, so
-// that the caller's exclusive-or leaves the signature as it was.
-const HashKey* WrongHashPiece(board::PieceCode code) {
-  io::Printf("ERROR: wrong piece %d in GetHashTable\n", code);
-  return zeroRow;
-}
-
-const HashKey& CastlingKey(uint8_t rightBit) {
-  switch (rightBit) {
-    case board::WhiteKingSideRight: return castlingHashTable[White][0];
-    case board::WhiteQueenSideRight: return castlingHashTable[White][1];
-    case board::BlackKingSideRight: return castlingHashTable[Black][0];
-    case board::BlackQueenSideRight: return castlingHashTable[Black][1];
-    default: return zeroKey;
   }
 }
 

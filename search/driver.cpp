@@ -19,7 +19,7 @@
 #include "search/ordering.h"
 #include "search/output.h"
 #include "search/quiesce.h"
-#include "shell/time_control.h"
+#include "search/time_plan.h"
 
 namespace search {
 
@@ -273,7 +273,7 @@ struct IterationTimes {
 // After complete iteration d: whether the search ends here, for a lost score
 // outside analysis, the soft deadline, input that ends it, or a next
 // iteration that the growth of the last ones says cannot end in time.
-bool StopAfterIteration(const shell::MoveTimePlan& plan, int d, int iterationLimit, int16_t score,
+bool StopAfterIteration(const MoveTimePlan& plan, int d, int iterationLimit, int16_t score,
                         IterationTimes& times) {
   iterationElapsed = WallClockSeconds() - searchStartSeconds;
   times.previousMs = times.lastMs;
@@ -287,8 +287,8 @@ bool StopAfterIteration(const shell::MoveTimePlan& plan, int d, int iterationLim
   }
   if (WallClockMs() >= searchDeadline || InputEndsSearch()) shell::stopSearch = true;
   if (plan.predict && !shell::stopSearch && d < iterationLimit &&
-      !shell::NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, times.lastMs, times.previousMs,
-                                static_cast<double>(plan.hardMs))) {
+      !NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, times.lastMs, times.previousMs,
+                         static_cast<double>(plan.hardMs))) {
     shell::stopSearch = true;
   }
   return shell::stopSearch;
@@ -316,15 +316,13 @@ void FinishSearch(board::Move* list, bool aborted, int d, int16_t score, const b
 }  // namespace
 
 // Iterative deepening over the sorted root list; see the header for the
-// contract. The time plan of the command loop's time control decides when
-// the iterations end: the soft deadline is looked at between iterations, the
+// contract. The time plan decides when the iterations end: the soft deadline is looked at between iterations, the
 // hard deadline cuts an iteration off, and under a per-move limit no
 // iteration is begun that the growth of the last ones says cannot end in
 // time. Every move list and line record taken during the search is released
 // before it returns.
-void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score) {
+void SearchBestMove(int8_t depthLimit, const MoveTimePlan& plan, board::Move& result, int16_t& score) {
   const int64_t startMs = WallClockMs();
-  const shell::MoveTimePlan plan = shell::PlanMoveTime();
   searchDeadline = startMs + plan.softMs;
   BeginSearch();
 

@@ -5,6 +5,7 @@
 
 #include "board/position.h"
 #include "search/records.h"
+#include "search/time_plan.h"
 
 namespace search {
 
@@ -80,11 +81,12 @@ int64_t WallClockMs();
 double WallClockSeconds();
 
 // Finds the best move of the current position within the depth limit and
-// the time plan of the command loop's time control (shell/time_control.h).
+// the time plan (the time control's shell::PlanMoveTime for the engine's
+// searches).
 // A result whose from-square is 0 means no move is given (no legal move,
 // depth limit 0, or a game path with no room for a move; in the first and
 // the last case the engine is left in force mode as Black).
 // `score` is the running best score on entry and the final score on return.
-void SearchBestMove(int8_t depthLimit, board::Move& result, int16_t& score);
+void SearchBestMove(int8_t depthLimit, const MoveTimePlan& plan, board::Move& result, int16_t& score);
 
 }  // namespace search

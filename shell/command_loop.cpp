@@ -165,7 +165,7 @@ void Analyse() {
   moveTime = 10000000;
   searchDepth = 96;
   board::Move best;
-  search::SearchBestMove(96, best, lastScore);
+  search::SearchBestMove(96, PlanMoveTime(), best, lastScore);
 }
 
 // The commands. Each gets the text after the command word (its arguments,

@@ -10,6 +10,7 @@
 #include "shell/move_text.h"
 #include "shell/position_check.h"
 #include "shell/settings.h"
+#include "shell/time_control.h"
 
 namespace shell {
 
@@ -151,7 +152,7 @@ bool engineTurn() {
   }
   BeginEngineTurn();
   board::Move best;
-  search::SearchBestMove(searchDepth, best, lastScore);
+  search::SearchBestMove(searchDepth, PlanMoveTime(), best, lastScore);
   if (search::quitWaiting) {
     // The interface has said quit: the command loop reads it next and ends
     // the process, so the move is not sent. Force mode keeps the loop from

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "search/time_plan.h"
+
 namespace shell {
 
 // Kept back from a per-move allowance for what the search does not see:
@@ -44,18 +46,9 @@ int32_t PerMoveBudget();
 // margin of that half.
 int64_t ClockShareCap(int64_t clockMs);
 
-// What one search may spend, in milliseconds from its start.
-struct MoveTimePlan {
-  int64_t softMs = 0;       // no iteration starts once this much time has passed
-  int64_t hardMs = 0;       // an iteration still running at this time is cut off
-  bool predict = false;     // no iteration starts that the growth of the last ones says cannot end by hardMs
-  bool searchOnce = false;  // the first iteration runs even when softMs has passed
-};
+// What the coming search may spend, from the time control, moveTime and the
+// analysis mode as they are now; the search is handed it at its start.
+using search::MoveTimePlan;
 MoveTimePlan PlanMoveTime();
-
-// Whether an iteration begun after elapsedMs can be expected to end by
-// limitMs, given the durations of the last iteration and the one before it
-// (0 when there was none).
-bool NextIterationFits(double elapsedMs, double lastMs, double previousMs, double limitMs);
 
 }  // namespace shell

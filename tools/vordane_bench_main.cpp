@@ -25,6 +25,7 @@
 #include "search/driver.h"
 #include "shell/command_loop.h"
 #include "shell/move_text.h"
+#include "shell/time_control.h"
 #include "tools/fen.h"
 
 namespace {
@@ -91,7 +92,7 @@ uint32_t SearchPosition(const char* fen, int depth, int tableBits, std::string& 
     board::Move best;
     int16_t result = 0;
     const double start = search::WallClockSeconds();
-    search::SearchBestMove(static_cast<int8_t>(depth), best, result);
+    search::SearchBestMove(static_cast<int8_t>(depth), shell::PlanMoveTime(), best, result);
     seconds = search::WallClockSeconds() - start;
     score = result;
     char text[8] = "";

@@ -18,6 +18,7 @@
 #include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/settings.h"
+#include "shell/time_control.h"
 #include "tools/fen.h"
 
 namespace {
@@ -93,10 +94,14 @@ class SearchTest : public ::testing::Test {
     return found;
   }
 
-  // Runs the driver and returns what it printed.
+  // Runs the driver with the time control's plan, or with `plan`, and
+  // returns what it printed.
   static std::string Search(int depth, Move& result, int16_t& score) {
+    return Search(depth, shell::PlanMoveTime(), result, score);
+  }
+  static std::string Search(int depth, const search::MoveTimePlan& plan, Move& result, int16_t& score) {
     io::StartCapture();
-    search::SearchBestMove(static_cast<int8_t>(depth), result, score);
+    search::SearchBestMove(static_cast<int8_t>(depth), plan, result, score);
     return io::StopCapture();
   }
 
@@ -403,6 +408,32 @@ TEST_F(SearchTest, MateInOneIsFoundAtIterationOne) {
   EXPECT_NE(deeper[2].find(" (--> Shortest mate found!)"), std::string::npos) << analysis;
   shell::analyzeMode = false;
   shell::positionEdited = false;
+}
+
+// The search keeps to the plan it is handed, whatever the time control
+// holds (its move time here has no limit): a soft deadline already passed
+// lets no iteration begin unless the plan asks for one search, and only the
+// depth limit ends a search with time to spare.
+TEST_F(SearchTest, TheHandedTimePlanDecidesTheIterations) {
+  struct Case {
+    const char* name;
+    search::MoveTimePlan plan;
+    int completedDepth;
+  };
+  const Case cases[] = {
+      {"deadline passed", {0, 1000000, false, false}, 0},
+      {"deadline passed, search once", {0, 1000000, false, true}, 1},
+      {"time to spare", {100000000, 1000000000, false, false}, 3},
+  };
+  for (const Case& c : cases) {
+    devtools::PrepareEngine(20261222, true);
+    Fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    shell::stopSearch = false;
+    Move result;
+    int16_t score = 0;
+    Search(3, c.plan, result, score);
+    EXPECT_EQ(search::lastCompletedDepth, c.completedDepth) << c.name;
+  }
 }
 
 TEST_F(SearchTest, NoMoveAtTheRootReportsMateOrStalemate) {

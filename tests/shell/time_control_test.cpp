@@ -1,7 +1,7 @@
 // The time control through the command loop: the per-move limit of st with
-// the time commands each interface sends, the clock's budget with its safe
-// share, and the prediction of the next iteration. The board stays empty, so
-// no search runs; what a search would get is read from its time plan.
+// the time commands each interface sends and the clock's budget with its
+// safe share. The board stays empty, so no search runs; what a search would
+// get is read from its time plan.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -198,27 +198,6 @@ TEST_F(TimeControlTest, ABudgetBelowZeroStillSearchesOnce) {
     const shell::MoveTimePlan plan = shell::PlanMoveTime();
     EXPECT_LT(plan.softMs, 0) << c.input;
     EXPECT_EQ(plan.searchOnce, c.searchOnce) << c.input;
-  }
-}
-
-TEST(NextIterationFits, GrowthOfTheLastIterations) {
-  struct Case {
-    double elapsed, last, previous, limit;
-    bool fits;
-  };
-  const Case cases[] = {
-      {100, 50, 20, 940, true},     // growth 2.5: ends at 225
-      {500, 300, 100, 940, false},  // growth 3: would end at 1400
-      {100, 50, 100, 175, true},    // growth below 1.5 counts as 1.5: ends at 175
-      {101, 50, 100, 175, false},
-      {10, 10, 0.1, 50, true},      // growth above 4 counts as 4: ends at 50
-      {30, 10, 0.1, 50, false},
-      {1, 0.5, 0, 3, true},         // no iteration before: as 4
-      {1, 0.5, 0, 2.9, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shell::NextIterationFits(c.elapsed, c.last, c.previous, c.limit), c.fits)
-        << c.elapsed << " " << c.last << " " << c.previous << " " << c.limit;
   }
 }
 
