@@ -123,6 +123,10 @@ void ComputeCheckInfo() {
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
   if (!IsPlayingSquare(k)) return;  // no king: nothing to check or pin
+  // Most positions have no enemy piece whose kind reaches the king from
+  // where it stands: they are done here.
+  uint32_t reach = PiecesReaching(o, k);
+  if (reach == 0) return;
 
   struct Found {
     uint8_t order;
@@ -133,7 +137,7 @@ void ComputeCheckInfo() {
   const int base = LineRow(k);
   const uint8_t* kinds = lineTable.kinds[o] + base;
   const PieceEntry* list = pieceList[o];
-  for (uint32_t reach = PiecesReaching(o, k); reach != 0; reach &= reach - 1) {
+  for (; reach != 0; reach &= reach - 1) {
     const PieceEntry& piece = list[__builtin_ctz(reach)];
     const Square s = piece.square;
     const PieceCode kind = piece.code & kinds[s];
