@@ -124,6 +124,10 @@ void ComputeCheckInfo() {
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
   if (!IsPlayingSquare(k)) return;  // no king: nothing to check or pin
+  // Most positions have no enemy piece whose kind reaches the king from
+  // where it stands: they are done here.
+  uint32_t reach = PiecesReaching(o, k);
+  if (reach == 0) return;
 
   struct Found {
     uint8_t order;
@@ -134,7 +138,7 @@ void ComputeCheckInfo() {
   const int base = LineRow(k);
   const uint8_t* kinds = lineTable.kinds[o] + base;
   const PieceEntry* list = pieceList[o];
-  for (uint32_t reach = PiecesReaching(o, k); reach != 0; reach &= reach - 1) {
+  for (; reach != 0; reach &= reach - 1) {
     const PieceEntry& piece = list[LowestBit32(reach)];
     const Square s = piece.square;
     const PieceCode kind = piece.code & kinds[s];
@@ -179,147 +183,25 @@ void ComputeCheckInfo() {
   checkers[1] = found[second].record;
 }
 
-// Walks at most `limit` entries of a ray list (never past its room) and
-// reports the first occupied square. A border code would count as not found,
-// but the ray tables hold playing squares only.
-bool FirstPieceOnRay(const Square* ray, int limit, Square& square, PieceCode& code) {
-  if (limit > RayRoom) limit = RayRoom;
-  for (int i = 0; i < limit && ray[i] != 0; ++i) {
-    PieceCode here = cells[ray[i]];
-    if (here == Empty) continue;
-    if (here & BorderCode) return false;
-    square = ray[i];
-    code = here;
-    return true;
-  }
-  return false;
-}
-
 // The side to move's pawn on `from` takes en passant onto `to`. When its king
 // stands on the pawn's rank, both pawns leave that rank at once, which a
-// pin test of either pawn alone does not see: the two squares are emptied for
-// the look along the rank and put back before returning.
+// pin test of either pawn alone does not see: the rank is looked along from
+// the king with both squares taken as empty.
 bool EnPassantKeepsRankSafe(Square from, Square to) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square k = kingSquare[c];
   if (k == 0 || RankOf(k) != RankOf(from)) return true;
   const Square taken = pawnPushTargets[o][to][0];
-  const PieceCode mover = cells[from];
-  const PieceCode victim = cells[taken];
-  cells[from] = Empty;
-  cells[taken] = Empty;
-  bool safe = true;
-  for (int d = 2; d < 4; ++d) {  // orthogonal steps 1 and -1
-    Square q;
-    PieceCode code;
-    if (FirstPieceOnRay(orthogonalRays[k][d], 14, q, code) && IsPieceOf(code, StraightMovers, o)) safe = false;
-  }
-  cells[from] = mover;
-  cells[taken] = victim;
-  return safe;
-}
-
-// True when the side to move's pawn on s has a legal move; the check
-// information must be current.
-bool PawnHasMove(Square s) {
-  const uint8_t c = sideToMove;
-  const int16_t pin = pinDirection[s];
-  if (PinAllows(pin, 16) && cells[pawnPushTargets[c][s][0]] == Empty) return true;
-  for (int k = 0; k < 2; ++k) {
-    if (!PinAllows(pin, pawnCaptureSteps[c][k])) continue;
-    Square t = pawnCaptureTargets[c][s][k];
-    if (t == 0) continue;
-    if (t == epSquare[ply]) {
-      if (EnPassantVictimInPlace(t) && EnPassantKeepsRankSafe(s, t)) return true;
-    } else if (IsEnemyOf(cells[t], c)) {
-      return true;
+  const uint64_t occupied = OccupiedSquares() & ~(BitOf(from) | BitOf(taken));
+  for (int step : {1, -1}) {
+    const int d = DirectionOf(step);
+    const uint64_t nearest = NearestOnRay(occupied & RayFrom(k, d), d);
+    if (nearest != 0 && IsPieceOf(cells[occupancyTables.squareOf[LowestBit(nearest)]], StraightMovers, o)) {
+      return false;
     }
   }
-  return false;
-}
-
-// True when a piece other than the king can legally take the single checker.
-//
-// The own pieces whose kind reaches the checker's square are taken from the
-// piece mask, like the attackers in IsAttacked; a capture must also keep to
-// the piece's pin line. Nothing of the own side can stand between the king
-// and the checker (the line is open, or the two are neighbours), so no
-// direction needs leaving out.
-bool CanCaptureChecker(const CheckRecord& checker) {
-  const uint8_t c = sideToMove;
-  const Square q = checker.square;
-  if (!IsPlayingSquare(q)) return false;
-  const PieceCode ownPawn = static_cast<PieceCode>(Pawn | c);
-  const int base = LineRow(q);
-  const uint8_t* kinds = lineTable.kinds[c] + base;
-  const int8_t* steps = lineTable.step + base;
-  const PieceEntry* list = pieceList[c];
-  for (uint32_t reach = PiecesReaching(c, q); reach != 0; reach &= reach - 1) {
-    const PieceEntry& piece = list[LowestBit32(reach)];
-    const Square from = piece.square;
-    const PieceCode kind = piece.code & kinds[from];
-    const int16_t pin = pinDirection[from];
-    if (kind == King) continue;  // the king's captures are KingHasMove's
-    if (kind == Knight) {
-      if (pin == 0) return true;
-      continue;
-    }
-    // A pawn's capture square is the first square of a diagonal.
-    const int step = steps[from];
-    if (PinAllows(pin, step) && (kind == Pawn || OpenBetween(q, from, step))) return true;
-  }
-  const Square ep = epSquare[ply];
-  if (ep == (c == White ? q + 16 : q - 16) && EnPassantVictimInPlace(ep)) {
-    for (int side : {1, -1}) {
-      Square t = static_cast<Square>(q + side);
-      if (cells[t] == ownPawn && PinAllows(pinDirection[t], ep - t)) return true;
-    }
-  }
-  return false;
-}
-
-// True when a piece other than the king can legally step onto a square
-// between the king and a distant sliding checker.
-bool CanBlockCheck(const CheckRecord& checker) {
-  const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
-  const Square k = kingSquare[c];
-  const int16_t d = checker.step;
-  if (d == 0 || k + d == checker.square) return false;
-  const PieceCode ownPawn = static_cast<PieceCode>(Pawn | c);
-  const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
-  const int doubleRank = c == White ? 3 : 6;
-  const int startRank = c == White ? 2 : 7;
-  // The squares between lie on the checking ray; the bound keeps a corrupted
-  // record from walking off the board.
-  int guard = 0;
-  for (int b = k + d; b != checker.square && guard < 7; b += d, ++guard) {
-    if (!IsPlayingSquare(b)) return false;
-    Square t = pawnPushTargets[o][b][0];
-    if (cells[t] == ownPawn) {
-      if (PinAllows(pinDirection[t], 16)) return true;
-    } else if (cells[t] == Empty && RankOf(t) == doubleRank) {
-      Square from = pawnPushTargets[o][t][0];
-      if (cells[from] == ownPawn && RankOf(from) == startRank && PinAllows(pinDirection[from], 16)) return true;
-    }
-    for (const Square* n = knightTargets[b]; *n != 0; ++n) {
-      if (cells[*n] == ownKnight && pinDirection[*n] == 0) return true;
-    }
-    for (int d4 = 0; d4 < 4; ++d4) {
-      Square p = FirstOccupied(diagonalRays[b][d4]);
-      if (p != 0 && IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], diagonalSteps[d4])) {
-        return true;
-      }
-    }
-    for (int d4 = 0; d4 < 4; ++d4) {
-      Square p = FirstOccupied(orthogonalRays[b][d4]);
-      if (p != 0 && IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], orthogonalSteps[d4])) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return true;
 }
 
 namespace {
@@ -340,17 +222,8 @@ bool CastlingPieces(bool kingSide) {
 
 }  // namespace
 
-// True when castling to the given side may be played now: the right is held,
-// the king stands on its e-square and the side's own rook on the corner (an
-// edited position may hold rights without them), the squares between are
-// empty and the squares the king crosses and reaches are not attacked. The
-// caller has made sure the king is not in check.
-bool CastlingAllowed(bool kingSide) {
-  if (!CastlingPieces(kingSide)) return false;
-  const uint64_t path = CastlingPath(kingSide);
-  return AttackedAmong(path, static_cast<uint8_t>(1 - sideToMove), OccupiedSquares()) == 0;
-}
-
+// True when castling to the given side may be played now, with the attacks
+// on the squares the king crosses and reaches known (see the header).
 bool CastlingAllowed(bool kingSide, uint64_t attacked) {
   return CastlingPieces(kingSide) && (attacked & CastlingPath(kingSide)) == 0;
 }
@@ -360,96 +233,6 @@ bool CastlingAllowed(bool kingSide, uint64_t attacked) {
 uint64_t CastlingPath(bool kingSide) {
   const Square e = sideToMove == White ? 37 : 149;
   return kingSide ? BitOf(e + 1) | BitOf(e + 2) : BitOf(e - 1) | BitOf(e - 2);
-}
-
-// True when the side to move's king on k has a legal step or castling move.
-// The king stays on its square while its targets are tested: a step away
-// from a checking slider along its line, or onto the line towards it, is
-// excluded by direction instead.
-bool KingHasMove(Square k) {
-  const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
-  const int16_t e0 = checkers[0].step;
-  const int16_t e1 = checkers[1].step;
-  for (int line = 0; line < 2; ++line) {
-    for (int d = 0; d < 4; ++d) {
-      const Square t = line == 0 ? orthogonalRays[k][d][0] : diagonalRays[k][d][0];
-      if (t == 0) continue;
-      const int16_t step = line == 0 ? orthogonalSteps[d] : diagonalSteps[d];
-      const PieceCode code = cells[t];
-      if (code == Empty) {
-        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-      } else if (IsEnemyOf(code, c)) {
-        if (-step == e0 || -step == e1) continue;
-      } else {
-        continue;
-      }
-      if (!IsAttacked(t, o)) return true;
-    }
-  }
-  if (checkCount == 0) {
-    if (CastlingAllowed(true) || CastlingAllowed(false)) return true;
-  }
-  return false;
-}
-
-// True when the side to move has no legal move: mate when in check,
-// stalemate otherwise. More checkers than a legal game allows answer false
-// (the generators report that position as an error).
-bool HasNoLegalMove() {
-  ComputeCheckInfo();
-  const uint8_t c = sideToMove;
-  if (checkCount == 0) {
-    for (int i = 0; i < pieceCount[c]; ++i) {
-      const Square s = pieceList[c][i].square;
-      const PieceCode code = pieceList[c][i].code;
-      const PieceCode kind = KindOf(code);
-      const int16_t pin = pinDirection[s];
-      if (kind == Pawn) {
-        // The single push, which most pawns have, without the call.
-        if (PinAllows(pin, 16) && cells[pawnPushTargets[c][s][0]] == Empty) return false;
-        if (PawnHasMove(s)) return false;
-      } else if (kind == Knight) {
-        if (pin != 0) continue;
-        for (const Square* n = knightTargets[s]; *n != 0; ++n) {
-          PieceCode here = cells[*n];
-          if (here == Empty || IsEnemyOf(here, c)) return false;
-        }
-      } else if (kind == King) {
-        continue;  // tested last, below
-      } else {
-        if (code & DiagonalMovers) {
-          for (int d = 0; d < 4; ++d) {
-            if (!PinAllows(pin, diagonalSteps[d])) continue;
-            Square t = diagonalRays[s][d][0];
-            if (t != 0 && (cells[t] == Empty || IsEnemyOf(cells[t], c))) return false;
-          }
-        }
-        if (code & StraightMovers) {
-          for (int d = 0; d < 4; ++d) {
-            if (!PinAllows(pin, orthogonalSteps[d])) continue;
-            Square t = orthogonalRays[s][d][0];
-            if (t != 0 && (cells[t] == Empty || IsEnemyOf(cells[t], c))) return false;
-          }
-        }
-      }
-    }
-    // Out of check the answer does not depend on which piece is tried
-    // first, and the king's squares need attack tests: the other pieces'
-    // first squares are cheaper, so the king comes after them all.
-    for (int i = 0; i < pieceCount[c]; ++i) {
-      if (KindOf(pieceList[c][i].code) == King && KingHasMove(pieceList[c][i].square)) return false;
-    }
-    return true;
-  }
-  if (checkCount == 1) {
-    const CheckRecord& checker = checkers[0];
-    if (CanCaptureChecker(checker)) return false;
-    if (checker.step != 0 && kingSquare[c] + checker.step != checker.square && CanBlockCheck(checker)) return false;
-    return !KingHasMove(kingSquare[c]);
-  }
-  if (checkCount == 2) return !KingHasMove(kingSquare[c]);
-  return false;
 }
 
 }  // namespace board

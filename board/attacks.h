@@ -1,6 +1,5 @@
 // Attack detection, and the check and pin analysis of the side to move that
-// lets the generators produce only legal moves without making them. Also the
-// early-exit queries that tell whether the side to move has any legal move.
+// lets the generators produce only legal moves without making them.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +31,7 @@ bool IsAttacked(Square s, uint8_t attacker);
 uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied);
 void ComputeCheckInfo();
 
-// Walks a ray list until a 0 entry or `limit` entries; true with the square
-// and code of the first occupied square.
-bool FirstPieceOnRay(const Square* ray, int limit, Square& square, PieceCode& code);
-
-// The en-passant test shared by generation and the legal-move queries: false
+// The en-passant test of the generators: false
 // when taking from `from` to the en-passant square `to` would expose the own
 // king along its rank to an enemy rook or queen.
 bool EnPassantKeepsRankSafe(Square from, Square to);
@@ -50,24 +45,12 @@ inline bool EnPassantVictimInPlace(Square to) {
   return cells[to] == Empty && cells[pawnPushTargets[o][to][0]] == static_cast<PieceCode>(Pawn | o);
 }
 
-// Legal-move queries. HasNoLegalMove computes the check information first;
-// the others expect it to be current.
-bool HasNoLegalMove();
-bool PawnHasMove(Square s);
-bool CanCaptureChecker(const CheckRecord& checker);
-bool CanBlockCheck(const CheckRecord& checker);
-bool KingHasMove(Square k);
-
 // True when the side to move may castle to the given side now: the right is
 // held, its king stands on the e-square and its own rook on that corner (an
 // edited position may hold rights without them), the squares between are
 // empty and the two squares the king crosses and reaches are not attacked
 // (the b-square only needs to be empty). The caller has made sure the king
-// is not in check. Shared by generation and KingHasMove so that both agree.
-bool CastlingAllowed(bool kingSide);
-
-// The same with the attacks on the squares the king crosses and reaches
-// already known: `attacked` holds them as AttackedAmong gives them for at
+// is not in check. `attacked` holds the attacks as AttackedAmong gives them for at
 // least CastlingPath(kingSide), with the king on its square or taken off
 // (out of check no line runs through the king's square to those squares).
 bool CastlingAllowed(bool kingSide, uint64_t attacked);

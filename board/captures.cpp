@@ -75,7 +75,10 @@ void GenerateUncheckedCaptures(MoveWriter& out) {
   ForEachListedPiece(candidates, [&](Square s) { PawnCaptures(out, pawns, s); },
                      [&](Square s) { KnightCaptures(out, s, enemy); },
                      [&](Square s, PieceCode code, int16_t pin) {
-                       ForEachSliderDirection(code, pin, [&](int step) { CaptureAlong(out, s, step, o); });
+                       ForEachSliderDirection(code, pin, [&](int step) {
+                         CaptureAlong(out, s, step, o);
+                         return false;
+                       });
                      },
                      [&](Square s) { KingCaptures(out, s, o, enemy); });
 }
@@ -96,9 +99,5 @@ void GenerateCaptures(Move*& list, uint8_t& count) {
     }
   });
 }
-
-// Promotion pushes, then captures towards the h-file first (promotions by
-// capture and en passant included) of the side to move's pawn on s.
-void GeneratePawnCaptures(MoveWriter& out, Square s) { PawnCaptures(out, PawnContext(), s); }
 
 }  // namespace board

@@ -15,7 +15,4 @@ namespace board {
 // GenerateMoves.
 void GenerateCaptures(Move*& list, uint8_t& count);
 
-// Promotions and captures of one pawn of the side to move.
-void GeneratePawnCaptures(MoveWriter& out, Square s);
-
 }  // namespace board

@@ -1,10 +1,11 @@
 // Inline parts shared by the move generator and the capture generator:
-// constant step orders, the piece-colour table, scans for the first piece
-// along a line of the bordered board, and the pawn captures. Internal to
+// constant step orders, the piece-colour table, the writer of the
+// stop-at-first-move mode, the piece loops and the pawn captures. Internal to
 // board/: the piece loops inline them.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "board/attacks.h"
 #include "board/bits.h"
@@ -26,6 +27,29 @@ constexpr int16_t kingStepOrder[8] = {orthogonalSteps[0], orthogonalSteps[1], or
 // border code has its own bit, so one mask test sorts out own pieces and
 // border cells alike.
 inline bool IsOccupiedBy(PieceCode code, uint8_t o) { return (code & (BorderCode | ColourBit)) == o; }
+
+// The writer of the stop-at-first-move mode of the generator parts: it keeps
+// no move, only whether one was offered. The parts take either writer; with
+// this one they may stop as soon as `found` is set, and the piece loops
+// leave after the first piece that has a move.
+struct MoveProbe {
+  bool found = false;
+  void Add(Square, Square, PieceCode, PieceCode, uint8_t) { found = true; }
+  void Promotions(Square, Square, PieceCode, uint8_t) { found = true; }
+};
+
+template <typename Out>
+inline constexpr bool IsProbe = std::is_same_v<Out, MoveProbe>;
+
+// True when a probe has found a move; a writer never stops.
+template <typename Out>
+inline bool FoundMove(const Out& out) {
+  if constexpr (IsProbe<Out>) {
+    return out.found;
+  } else {
+    return false;
+  }
+}
 
 // For each colour and piece code, whether the code is a piece of that colour
 // (empty and border cells are not): one load answers what takes three tests
@@ -62,63 +86,33 @@ inline bool AnyStepLandsIn(Square s, const int16_t (&steps)[8], const bool* row)
   return any;
 }
 
-// The first cell east (step 1) or west (step -1) of the playing square s
-// that is not empty, found with one 8-byte load instead of a walk: the eight
-// cells beside s on its row always reach a border column, so the word is
-// never 0. Cell s + 1 is the lowest byte of the eastward word, cell s - 1
-// the highest of the westward one.
-inline Square FirstOccupiedEast(Square s) {
-  const uint64_t row = ReadWord(cells + s + 1);
-  return static_cast<Square>(s + 1 + (LowestBit(row) >> 3));
-}
-inline Square FirstOccupiedWest(Square s) {
-  const uint64_t row = ReadWord(cells + s - 8);
-  return static_cast<Square>(s - 1 - (LeadingZeros(row) >> 3));
-}
-
-// The first cell from the playing square q along `step` that is not empty:
-// a piece, or the border cell just past the board's edge, whose code has no
-// kind bit. Along a rank (a constant step of 1 or -1) one load finds it.
-inline Square FirstOccupiedAlong(Square q, int step) {
-  if (step == 1) return FirstOccupiedEast(q);
-  if (step == -1) return FirstOccupiedWest(q);
-  int t = q + step;
-  while (cells[t] == Empty) t += step;
-  return static_cast<Square>(t);
-}
-
 // Hands walk(step) the directions a bishop, rook or queen with this code and
 // pin may move in, in the generators' order: the diagonal steps 17, 15, -15,
 // -17 for a bishop or queen, then the orthogonal ones 16, -16, 1, -1 for a
 // rook or queen, each only when the pin allows it. Most sliders are not
 // pinned and take every direction without a pin test, each step a constant
-// in the inlined walk.
+// in the inlined walk. A walk that returns true ends the directions (the
+// stop-at-first-move mode); a generator's walk returns false.
 template <typename Walk>
 __attribute__((always_inline)) inline void ForEachSliderDirection(PieceCode code, int16_t pin, Walk&& walk) {
   if (pin == 0) {
     if (code & DiagonalMovers) {
-      walk(17);
-      walk(15);
-      walk(-15);
-      walk(-17);
+      if (walk(17) || walk(15) || walk(-15) || walk(-17)) return;
     }
     if (code & StraightMovers) {
-      walk(16);
-      walk(-16);
-      walk(1);
-      walk(-1);
+      if (walk(16) || walk(-16) || walk(1) || walk(-1)) return;
     }
     return;
   }
   // A pinned slider moves along its pin line only: one line, both ways.
   if (code & DiagonalMovers) {
     for (int16_t step : diagonalSteps) {
-      if (PinAllows(pin, step)) walk(step);
+      if (PinAllows(pin, step) && walk(step)) return;
     }
   }
   if (code & StraightMovers) {
     for (int16_t step : orthogonalSteps) {
-      if (PinAllows(pin, step)) walk(step);
+      if (PinAllows(pin, step) && walk(step)) return;
     }
   }
 }
@@ -194,7 +188,8 @@ struct PawnContext {
 // enemy piece, as four promotions from the promotion rank. A capture step
 // from the last rank lands on a border cell, which is neither empty nor an
 // enemy. Shared by both generators and inlined into their piece loops.
-__attribute__((always_inline)) inline void AddPawnCaptures(MoveWriter& out, const PawnContext& pc, Square s,
+template <typename Out>
+__attribute__((always_inline)) inline void AddPawnCaptures(Out& out, const PawnContext& pc, Square s,
                                                            bool promotes) {
   // Most pawns have nothing to take: one test of both squares, without a
   // branch per square, lets them leave at once.

@@ -21,7 +21,14 @@ inline int PromotionRank(uint8_t colour) { return colour == White ? 7 : 2; }
 // board lands on a border cell (every cell within two rows or seven columns
 // of a playing square is part of the grid), which ends the walk like an own
 // piece.
-inline void WalkDirection(MoveWriter& out, Square s, int step, uint8_t o) {
+// A probe needs the first cell only: the ray has a move when that cell is
+// empty or holds an enemy piece.
+template <typename Out>
+inline void WalkDirection(Out& out, Square s, int step, uint8_t o) {
+  if constexpr (IsProbe<Out>) {
+    if (EmptyOrPiecesOf(o)[cells[s + step]]) out.found = true;
+    return;
+  }
   int t = s + step;
   PieceCode here = cells[t];
   while (here == Empty) {
@@ -34,8 +41,14 @@ inline void WalkDirection(MoveWriter& out, Square s, int step, uint8_t o) {
 
 // Quiet moves and captures of an unpinned knight on s, in the order of the
 // knight steps; a step off the board lands on a border cell (the grid has
-// two rows and seven columns of them around the playing squares).
-inline void KnightMoves(MoveWriter& out, Square s, uint8_t o) {
+// two rows and seven columns of them around the playing squares). A probe
+// tests all eight cells at once.
+template <typename Out>
+inline void KnightMoves(Out& out, Square s, uint8_t o) {
+  if constexpr (IsProbe<Out>) {
+    if (AnyStepLandsIn(s, knightSteps, EmptyOrPiecesOf(o))) out.found = true;
+    return;
+  }
 #pragma GCC unroll 8
   for (int16_t step : knightSteps) {
     const Square t = static_cast<Square>(s + step);
@@ -51,7 +64,8 @@ inline void KnightMoves(MoveWriter& out, Square s, uint8_t o) {
 // Pushes (promotions, single, double), then captures towards the h-file
 // first, en passant included, of the side to move's pawn on s. The push from
 // the last rank lands on a border cell, so it needs no rank test.
-__attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const PawnContext& pc, Square s) {
+template <typename Out>
+__attribute__((always_inline)) inline void PawnMoves(Out& out, const PawnContext& pc, Square s) {
   const int16_t pin = pinDirection[s];
   const int rank = RankOf(s);
   const bool promotes = rank == pc.promotionRank;
@@ -63,6 +77,7 @@ __attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const Pawn
       } else {
         out.Add(s, t1, 0, 0, 0);
       }
+      if (FoundMove(out)) return;
       const Square t2 = static_cast<Square>(t1 + pc.forward);
       if (rank == pc.startRank && cells[t2] == Empty) out.Add(s, t2, 0, 0, DoublePush);
     }
@@ -76,7 +91,8 @@ __attribute__((always_inline)) inline void PawnMoves(MoveWriter& out, const Pawn
 // one pass over the enemy pieces, with the king taken off the board: a step
 // away from a checking slider along its line is then attacked through the
 // king's square (and is excluded by direction anyway).
-__attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) {
+template <typename Out>
+__attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const int16_t e0 = checkers[0].step;
@@ -107,9 +123,27 @@ __attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) 
       targets |= BitOf(t);
     }
   }
+  const uint64_t steps = targets;
   if (kingSide) targets |= CastlingPath(true);
   if (queenSide) targets |= CastlingPath(false);
   if (targets == 0) return;
+  if constexpr (IsProbe<Out>) {
+    // One safe step answers: the squares are tested one at a time, with the
+    // king left standing, until one is safe; castling needs the attacks on
+    // its two squares.
+    uint64_t attacked = 0;
+    for (uint64_t rest = targets; rest != 0; rest &= rest - 1) {
+      const uint64_t bit = rest & (0 - rest);
+      if (IsAttacked(occupancyTables.squareOf[LowestBit(bit)], o)) {
+        attacked |= bit;
+      } else if ((steps & bit) != 0) {
+        out.found = true;
+        return;
+      }
+    }
+    out.found = (kingSide && CastlingAllowed(true, attacked)) || (queenSide && CastlingAllowed(false, attacked));
+    return;
+  }
   // A single square is tested alone, with the king left standing (the
   // exclusions by direction cover the lines through it): the pass over all
   // enemy pieces pays from two squares on.
@@ -132,76 +166,13 @@ __attribute__((always_inline)) inline void KingMoves(MoveWriter& out, Square k) 
   if (queenSide && CastlingAllowed(false, attacked)) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
 }
 
-// Every move of the pieces of the side to move when it is not in check, in
-// piece-list order.
-void GenerateUnchecked(MoveWriter& out) {
-  const uint8_t o = static_cast<uint8_t>(1 - sideToMove);
-  const PawnContext pawns;
-  ForEachOwnPiece([&](Square s) { PawnMoves(out, pawns, s); }, [&](Square s) { KnightMoves(out, s, o); },
-                  [&](Square s, PieceCode code, int16_t pin) {
-                    ForEachSliderDirection(code, pin, [&](int step) { WalkDirection(out, s, step, o); });
-                  },
-                  [&](Square s) { KingMoves(out, s); });
-}
-
-}  // namespace
-
-// Every legal move of the side to move (see the header for the list rules).
-// The check information is computed first; in check only the evasions are
-// produced: checker captures, blocks from the king outwards, king moves.
-void GenerateMoves(Move*& list, uint8_t& count) {
-  // Generation is never re-entered (one thread, and no generator calls
-  // another generator's entry point), so one buffer serves every call that
-  // finds no released block to fill.
-  static Move scratch[MoveCapacity];
-  ComputeCheckInfo();
-  GenerateList(list, count, scratch, [](MoveWriter& out) {
-    if (checkCount == 0) {
-      GenerateUnchecked(out);
-    } else {
-      GenerateEvasions(out);
-    }
-  });
-}
-
-// The evasions of the side to move in check, in the order both generators
-// list them: captures of a single checker, then blocks from the king outwards
-// (only against a distant slider), then king moves; under a double check only
-// king moves. More than two checkers (an edited position) is reported and
-// yields nothing.
-void GenerateEvasions(MoveWriter& out) {
-  const Square k = kingSquare[sideToMove];
-  switch (checkCount) {
-    case 1:
-      GenerateCheckerCaptures(out, checkers[0]);
-      if (checkers[0].step != 0 && k + checkers[0].step != checkers[0].square) GenerateBlocks(out, checkers[0]);
-      GenerateKingMoves(out, k);
-      break;
-    case 2:
-      GenerateKingMoves(out, k);
-      break;
-    default:
-      io::Printf("Error (times in check): %d\n", checkCount);
-      break;
-  }
-}
-
-// Legal king steps from k, orthogonal directions first, then castling (see
-// KingMoves).
-void GenerateKingMoves(MoveWriter& out, Square k) { KingMoves(out, k); }
-
-// Pushes (promotions, single, double), then captures towards the h-file
-// first, en passant included, of the side to move's pawn on s.
-void GeneratePawnMoves(MoveWriter& out, Square s) { PawnMoves(out, PawnContext(), s); }
-
-namespace {
-
 // Moves of the side to move's pieces that reach q in one move, pawns
-// excepted: a knight of c with no pin, then the first piece along each
+// excepted: a knight of c with no pin, then the nearest piece along each
 // diagonal and orthogonal direction when it is a slider of c whose pin lies
 // along that line; `skip` is a step not to look along (0 looks along all).
 // Each move takes `victim` with `flags`.
-inline void ArrivalsOnSquare(MoveWriter& out, Square q, uint8_t c, int16_t skip, PieceCode victim, uint8_t flags) {
+template <typename Out>
+inline void ArrivalsOnSquare(Out& out, Square q, uint8_t c, int16_t skip, PieceCode victim, uint8_t flags) {
   const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
   // Seldom does a knight stand on one of the eight squares: one test of all
   // eight without a branch per square comes first.
@@ -213,28 +184,31 @@ inline void ArrivalsOnSquare(MoveWriter& out, Square q, uint8_t c, int16_t skip,
       const Square n = static_cast<Square>(q + step);
       if (cells[n] == ownKnight && pinDirection[n] == 0) out.Add(n, q, victim, 0, flags);
     }
+    if (FoundMove(out)) return;
   }
-#pragma GCC unroll 4
-  for (int16_t step : diagonalSteps) {
+  const uint64_t occupied = OccupiedSquares();
+  const uint64_t own = colourOccupancy[c];
+#pragma GCC unroll 8
+  for (int d = 0; d < 8; ++d) {
+    const int16_t step = directionSteps[d];
     if (step == skip) continue;
-    const Square p = FirstOccupiedAlong(q, step);
-    if (IsPieceOf(cells[p], DiagonalMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);
-  }
-#pragma GCC unroll 4
-  for (int16_t step : orthogonalSteps) {
-    if (step == skip) continue;
-    const Square p = FirstOccupiedAlong(q, step);
-    if (IsPieceOf(cells[p], StraightMovers, c) && PinAllows(pinDirection[p], step)) out.Add(p, q, victim, 0, flags);
+    const uint64_t nearest = NearestOnRay(occupied & RayFrom(q, d), d);
+    if ((nearest & own) == 0) continue;
+    const Square p = occupancyTables.squareOf[LowestBit(nearest)];
+    const PieceCode movers = d < 4 ? DiagonalMovers : StraightMovers;
+    if ((cells[p] & movers) != 0 && PinAllows(pinDirection[p], step)) {
+      out.Add(p, q, victim, 0, flags);
+      if (FoundMove(out)) return;
+    }
   }
 }
-
-}  // namespace
 
 // Captures of the single checker by pieces other than the king: pawns, en
 // passant (when the checker is the pawn that has just made a double push),
 // knights, diagonal sliders, orthogonal sliders. The pieces of c stand on
 // playing squares, so a pin is read only where one is found.
-void GenerateCheckerCaptures(MoveWriter& out, const CheckRecord& checker) {
+template <typename Out>
+void CheckerCaptures(Out& out, const CheckRecord& checker) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square q = checker.square;
@@ -252,6 +226,7 @@ void GenerateCheckerCaptures(MoveWriter& out, const CheckRecord& checker) {
       out.Add(t, q, victim, 0, Capture);
     }
   }
+  if (FoundMove(out)) return;
   const Square ep = epSquare[ply];
   if (ep == (c == White ? q + 16 : q - 16) && EnPassantVictimInPlace(ep)) {
     for (int side : {1, -1}) {
@@ -264,7 +239,8 @@ void GenerateCheckerCaptures(MoveWriter& out, const CheckRecord& checker) {
 
 // Moves onto the squares between the king and a distant sliding checker, from
 // the king outwards, by pieces other than the king.
-void GenerateBlocks(MoveWriter& out, const CheckRecord& checker) {
+template <typename Out>
+void Blocks(Out& out, const CheckRecord& checker) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square k = kingSquare[c];
@@ -295,7 +271,108 @@ void GenerateBlocks(MoveWriter& out, const CheckRecord& checker) {
     // Every direction is looked along: the checking line itself holds the
     // king on one side and the checker on the other.
     ArrivalsOnSquare(out, b, c, 0, 0, 0);
+    if (FoundMove(out)) return;
   }
+}
+
+// The evasions of the side to move in check (one or two checkers), in the
+// order both generators list them: captures of a single checker, then blocks
+// from the king outwards (only against a distant slider), then king moves;
+// under a double check only king moves.
+template <typename Out>
+void Evasions(Out& out) {
+  const Square k = kingSquare[sideToMove];
+  if (checkCount == 1) {
+    const CheckRecord& checker = checkers[0];
+    CheckerCaptures(out, checker);
+    if (FoundMove(out)) return;
+    if (checker.step != 0 && k + checker.step != checker.square) Blocks(out, checker);
+    if (FoundMove(out)) return;
+  }
+  KingMoves(out, k);
+}
+
+// Every move of the pieces of the side to move when it is not in check, in
+// piece-list order. A probe leaves at the first piece with a move and tries
+// the king last: its squares need attack tests, the other pieces' moves are
+// cheaper to find, and out of check any legal move answers.
+template <typename Out>
+void Unchecked(Out& out) {
+  const uint8_t o = static_cast<uint8_t>(1 - sideToMove);
+  const auto knight = [&](Square s) { KnightMoves(out, s, o); };
+  const auto slider = [&](Square s, PieceCode code, int16_t pin) {
+    ForEachSliderDirection(code, pin, [&](int step) {
+      WalkDirection(out, s, step, o);
+      return FoundMove(out);
+    });
+  };
+  if constexpr (IsProbe<Out>) {
+    // Most pawns can push: only a pawn that cannot needs the shared pawn
+    // values for its captures.
+    const int16_t forward = sideToMove == White ? 16 : -16;
+    const auto pawn = [&](Square s) {
+      if (PinAllows(pinDirection[s], 16) && cells[s + forward] == Empty) {
+        out.found = true;
+        return;
+      }
+      PawnMoves(out, PawnContext(), s);
+    };
+    const PieceEntry* const entries = pieceList[sideToMove];
+    const int pieces = pieceCount[sideToMove];
+    for (int i = 0; i < pieces; ++i) {
+      HandToPart(entries[i], pawn, knight, slider, [](Square) {});
+      if (out.found) return;
+    }
+    const auto none = [](auto...) {};
+    for (int i = 0; i < pieces; ++i) HandToPart(entries[i], none, none, none, [&](Square s) { KingMoves(out, s); });
+  } else {
+    const PawnContext pawns;
+    ForEachOwnPiece([&](Square s) { PawnMoves(out, pawns, s); }, knight, slider, [&](Square s) { KingMoves(out, s); });
+  }
+}
+
+}  // namespace
+
+// Every legal move of the side to move (see the header for the list rules).
+// The check information is computed first; in check only the evasions are
+// produced: checker captures, blocks from the king outwards, king moves.
+void GenerateMoves(Move*& list, uint8_t& count) {
+  // Generation is never re-entered (one thread, and no generator calls
+  // another generator's entry point), so one buffer serves every call that
+  // finds no released block to fill.
+  static Move scratch[MoveCapacity];
+  ComputeCheckInfo();
+  GenerateList(list, count, scratch, [](MoveWriter& out) {
+    if (checkCount == 0) {
+      Unchecked(out);
+    } else {
+      GenerateEvasions(out);
+    }
+  });
+}
+
+// More than two checkers (an edited position) is reported and yields
+// nothing.
+void GenerateEvasions(MoveWriter& out) {
+  if (checkCount > 2) {
+    io::Printf("Error (times in check): %d\n", checkCount);
+    return;
+  }
+  Evasions(out);
+}
+
+// The generator's own parts in their stop-at-first-move mode.
+bool HasNoLegalMove() {
+  ComputeCheckInfo();
+  MoveProbe probe;
+  if (checkCount == 0) {
+    Unchecked(probe);
+  } else if (checkCount <= 2) {
+    Evasions(probe);
+  } else {
+    return false;
+  }
+  return !probe.found;
 }
 
 }  // namespace board

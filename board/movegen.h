@@ -17,14 +17,16 @@ namespace board {
 // non-empty list with ReleaseMoveList.
 void GenerateMoves(Move*& list, uint8_t& count);
 
-// Sub-generators shared with the capture generator; each appends to `out`.
-void GenerateKingMoves(MoveWriter& out, Square k);
-void GeneratePawnMoves(MoveWriter& out, Square s);
-void GenerateCheckerCaptures(MoveWriter& out, const CheckRecord& checker);
-void GenerateBlocks(MoveWriter& out, const CheckRecord& checker);
-
 // Every evasion when the side to move is in check (check information
 // current), in generation order; shared by GenerateMoves and GenerateCaptures.
 void GenerateEvasions(MoveWriter& out);
+
+// True when the side to move has no legal move: mate when in check,
+// stalemate otherwise. Computes the check information first (it stays
+// current afterwards, as the capture generator expects) and runs the
+// generator's parts until the first legal move. More checkers than a legal
+// game allows answer false (the generators report that position as an
+// error).
+bool HasNoLegalMove();
 
 }  // namespace board

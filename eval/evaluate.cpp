@@ -1,6 +1,6 @@
 #include "eval/evaluate.h"
 
-#include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "board/score.h"
 #include "eval/trans_table.h"

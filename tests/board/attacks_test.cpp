@@ -141,6 +141,15 @@ TEST_F(BoardTest, HasNoLegalMoveAgreesWithGeneration) {
       {"knight check, capture only", "4k3/8/8/8/8/3n4/3PPP2/3QKB2 w - - 0 1", false},
       {"check by a pawn taken en passant", "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", false},
       {"start position", boardtest::StartFen, false},
+      // Out of check the test stops at the first piece with a move: a pinned
+      // piece's moves off its line, and steps onto its own pieces, are none.
+      {"pawn pinned on a diagonal, its push free", "7k/8/8/8/3b4/8/1P1n4/K1n5 w - - 0 1", true},
+      {"pinned knight", "7k/8/8/8/3b4/8/1N1n4/K1n5 w - - 0 1", true},
+      {"rook pinned on a diagonal", "7k/8/8/8/3b4/8/1R1n4/K1n5 w - - 0 1", true},
+      {"bishop pinned on a file", "rr5k/8/8/8/8/8/B7/K7 w - - 0 1", true},
+      {"bishop hemmed in by its own pawns", "7k/8/8/8/8/p1p5/P1P5/KB6 w - - 0 1", true},
+      {"only the bishop's capture", "7k/8/8/8/8/p1p5/P1b5/KB6 w - - 0 1", false},
+      {"only the knight's moves", "7k/8/8/8/8/p1p5/P1P5/KN6 w - - 0 1", false},
   };
   for (const Case& c : cases) {
     SetUpFen(c.fen);
@@ -163,17 +172,6 @@ TEST_F(BoardTest, KingMayNotStepBackAlongTheCheckingLine) {
   std::vector<std::string> texts = boardtest::Texts(boardtest::Generate());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "e4e5"), texts.end());
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "e4e3"), texts.end());
-}
-
-TEST_F(BoardTest, FirstPieceOnRayStopsAtTheLimitAndTheEnd) {
-  SetUpFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-  Square s = 0;
-  PieceCode code = 0;
-  ASSERT_TRUE(FirstPieceOnRay(orthogonalRays[Sq("a8")][1], 14, s, code));
-  EXPECT_EQ(s, Sq("a1"));
-  EXPECT_EQ(code, Rook | White);
-  EXPECT_FALSE(FirstPieceOnRay(orthogonalRays[Sq("a8")][1], 3, s, code));
-  EXPECT_FALSE(FirstPieceOnRay(orthogonalRays[Sq("a2")][2], 14, s, code));  // b2..h2 empty
 }
 
 }  // namespace

@@ -253,27 +253,6 @@ TEST(GeneratorSteps, TheKingStepsFollowTheStepTables) {
   }
 }
 
-// The rank scans read eight cells at once; along every rank of a crowded
-// board, and of an empty one, they must stop where a walk cell by cell does:
-// at the first piece, or at the border column.
-TEST_F(BoardTest, TheRankScansStopWhereAWalkStops) {
-  for (const char* fen : {KiwipeteFen, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", "rn2k1nr/8/8/pPpPpPpP/8/8/8/R3K2R w - - 0 1"}) {
-    SetUpFen(fen);
-    for (int rank = 1; rank <= 8; ++rank) {
-      for (int file = 1; file <= 8; ++file) {
-        const board::Square s = board::MakeSquare(file, rank);
-        for (int step : {1, -1}) {
-          int t = s + step;
-          while (board::cells[t] == board::Empty) t += step;
-          const board::Square found = step == 1 ? board::FirstOccupiedEast(s) : board::FirstOccupiedWest(s);
-          EXPECT_EQ(found, t) << fen << " square " << s << " step " << step;
-          EXPECT_EQ(board::FirstOccupiedAlong(s, step), t) << fen << " square " << s << " step " << step;
-        }
-      }
-    }
-  }
-}
-
 // The occupied-square masks find along every line what a walk cell by cell
 // finds: the first piece, or none up to the edge; and the squares between a
 // square and any square on one of its lines are exactly those the walk

@@ -1,7 +1,7 @@
 // Properties checked at every node of the first plies of the perft suite's
 // trees: the capture generator against the full generator (move for move in
-// check, the captures and promotions in order otherwise), the early-exit
-// queries against generation, the signature after every move and the
+// check, the captures and promotions in order otherwise), the legal-move
+// test in its stop-at-first-move mode against generation, the signature after every move and the
 // board's bookkeeping at every node.
 #include <string>
 #include <vector>
@@ -22,10 +22,6 @@ void CheckNode(WalkTotals& totals) {
   ++totals.nodes;
   std::vector<Move> all = boardtest::Generate();  // leaves the check information current
   const uint8_t checks = checkCount;
-  const Square k = kingSquare[sideToMove];
-  bool kingMoves = false;
-  for (const Move& m : all) kingMoves |= m.from == k;
-  ASSERT_EQ(KingHasMove(k), kingMoves);
   std::vector<Move> captures = boardtest::Captures();
   if (checks > 0) {
     ++totals.inCheck;
