@@ -116,11 +116,6 @@ inline void PrefetchSlotOf(uint32_t signatureWord0) {
   PrefetchAddress(prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 32);
 }
 
-// For requests made well ahead and several at a time (the same single line).
-inline void PrefetchSlotStartsOf(uint32_t signatureWord0) { PrefetchSlotOf(signatureWord0); }
-
-inline void PrefetchSlot(const board::HashKey& signature) { PrefetchSlotOf(signature.word[0]); }
-
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.
 bool ProbeTable(TableEntry& entry);
 

@@ -50,7 +50,7 @@ inline bool GuessChildSignatureWord(uint32_t base, const board::Move& m, uint32_
 // can observe.
 inline void PrefetchChildSlot(uint32_t base, const board::Move& m) {
   uint32_t word;
-  if (GuessChildSignatureWord(base, m, word)) eval::PrefetchSlotStartsOf(word);
+  if (GuessChildSignatureWord(base, m, word)) eval::PrefetchSlotOf(word);
 }
 
 // Makes a move of the search and at once asks for the child's slot: its
