@@ -5,6 +5,7 @@
 
 #include "base/io.h"
 #include "board/move_tables.h"
+#include "board/movegen.h"
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "eval/trans_table.h"
@@ -154,6 +155,18 @@ std::string CoordinateText(const board::Move& move) {
     }
   }
   return text;
+}
+
+board::Move FindLegalMove(const std::string& coordinates) {
+  board::Move* list = nullptr;
+  uint8_t count = 0;
+  board::GenerateMoves(list, count);
+  board::Move found;
+  for (int i = 0; i < count; ++i) {
+    if (CoordinateText(list[i]) == coordinates) found = list[i];
+  }
+  if (count > 0) board::ReleaseMoveList(list);
+  return found;
 }
 
 }  // namespace devtools

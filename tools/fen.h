@@ -24,4 +24,8 @@ bool SetupFen(const std::string& fen, std::string* error = nullptr);
 // "e2e4", "e7e8q", castling as the king's move.
 std::string CoordinateText(const board::Move& move);
 
+// The legal move of the current position with this coordinate text; a move
+// with from-square 0 when there is none.
+board::Move FindLegalMove(const std::string& coordinates);
+
 }  // namespace devtools

@@ -46,13 +46,7 @@ class MovePickerTest : public ::testing::Test {
   }
 
   static Move Find(const std::string& coordinates) {
-    Move* list = nullptr;
-    uint8_t count = 0;
-    board::GenerateMoves(list, count);
-    Move found;
-    for (int i = 0; i < count; ++i)
-      if (devtools::CoordinateText(list[i]) == coordinates) found = list[i];
-    if (count) board::ReleaseMoveList(list);
+    const Move found = devtools::FindLegalMove(coordinates);
     EXPECT_NE(found.from, 0) << coordinates;
     return found;
   }

@@ -19,19 +19,7 @@
 
 namespace {
 
-// The legal move of the current position with this coordinate text; a move
-// with from-square 0 when there is none.
-board::Move FindMove(const std::string& coordinates) {
-  board::Move* list = nullptr;
-  uint8_t count = 0;
-  board::GenerateMoves(list, count);
-  board::Move found;
-  for (int i = 0; i < count; ++i) {
-    if (devtools::CoordinateText(list[i]) == coordinates) found = list[i];
-  }
-  if (count > 0) board::ReleaseMoveList(list);
-  return found;
-}
+board::Move FindMove(const std::string& coordinates) { return devtools::FindLegalMove(coordinates); }
 
 class EngineTurnTest : public ::testing::Test {
  protected:
