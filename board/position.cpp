@@ -11,10 +11,7 @@ namespace board {
 
 PositionState positionState;
 
-uint16_t allocatedMoveLists;
-uint16_t allocatedPathMoves;
-uint32_t generationCalls;
-uint32_t generatedMoveTotal;
+BoardCounters boardCounters;
 
 void ClearBoard() {
   for (int i = 0; i < BoardCells; ++i) cells[i] = BorderCode;

@@ -187,10 +187,22 @@ inline bool PathFull() { return ply >= PathCapacity; }
 // Counters
 // ---------------------------------------------------------------------------
 
-extern uint16_t allocatedMoveLists;
-extern uint16_t allocatedPathMoves;
-extern uint32_t generationCalls;
-extern uint32_t generatedMoveTotal;
+// The move lists and line records handed out and not yet released (a leak
+// shows as a count left above 0 when a search or game ends), and the
+// generations of the current search with the moves they produced, for the
+// statistics line.
+struct BoardCounters {
+  uint16_t allocatedMoveLists = 0;
+  uint16_t allocatedPathMoves = 0;
+  uint32_t generationCalls = 0;
+  uint32_t generatedMoveTotal = 0;
+};
+extern BoardCounters boardCounters;
+
+inline constexpr auto& allocatedMoveLists = boardCounters.allocatedMoveLists;
+inline constexpr auto& allocatedPathMoves = boardCounters.allocatedPathMoves;
+inline constexpr auto& generationCalls = boardCounters.generationCalls;
+inline constexpr auto& generatedMoveTotal = boardCounters.generatedMoveTotal;
 
 // ---------------------------------------------------------------------------
 // Operations
