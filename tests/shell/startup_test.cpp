@@ -19,6 +19,23 @@
 
 namespace {
 
+// A command line as main receives it: the program name, the arguments and
+// the closing null pointer, kept alive as long as the object.
+class CommandLine {
+ public:
+  explicit CommandLine(const std::vector<std::string>& args) : storage_{"vordane"} {
+    storage_.insert(storage_.end(), args.begin(), args.end());
+    for (std::string& s : storage_) argv_.push_back(&s[0]);
+    argv_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(storage_.size()); }
+  char** argv() { return argv_.data(); }
+
+ private:
+  std::vector<std::string> storage_;
+  std::vector<char*> argv_;
+};
+
 TEST(HashSwitches, TheSevenSwitchesAndNothingElse) {
   struct Case {
     const char* argument;
@@ -60,12 +77,8 @@ TEST(HashSwitches, ScanAndSkipRule) {
   for (const Case& c : cases) {
     shell::commandLine = {};
     shell::engineFlags = {};
-    std::vector<std::string> storage = {"vordane"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(&s[0]);
-    argv.push_back(nullptr);
-    shell::ReadHashSwitches(static_cast<int>(storage.size()), argv.data());
+    CommandLine line(c.args);
+    shell::ReadHashSwitches(line.argc(), line.argv());
     EXPECT_EQ(shell::requestedTtBits, c.bits) << ::testing::PrintToString(c.args);
     EXPECT_EQ(shell::acceptMemoryCommand, c.accept) << ::testing::PrintToString(c.args);
   }
@@ -91,14 +104,9 @@ TEST(SetboardSwitch, AnywhereAmongTheArguments) {
   for (const Case& c : cases) {
     shell::commandLine = {};
     shell::engineFlags = {};
-    std::vector<std::string> storage = {"vordane"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(&s[0]);
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(storage.size());
-    EXPECT_EQ(shell::SetboardSwitchGiven(argc, argv.data()), c.setboard) << ::testing::PrintToString(c.args);
-    shell::ReadHashSwitches(argc, argv.data());
+    CommandLine line(c.args);
+    EXPECT_EQ(shell::SetboardSwitchGiven(line.argc(), line.argv()), c.setboard) << ::testing::PrintToString(c.args);
+    shell::ReadHashSwitches(line.argc(), line.argv());
     EXPECT_EQ(shell::requestedTtBits, c.bits) << ::testing::PrintToString(c.args);
   }
   shell::commandLine = {};
