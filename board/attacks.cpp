@@ -7,7 +7,6 @@
 #include "board/move_tables.h"
 #include "board/occupancy.h"
 #include "board/piece_tests.h"
-#include "board/reach_scan.h"
 
 namespace board {
 
@@ -22,10 +21,29 @@ namespace {
 Square pinnedSquares[8];
 int pinnedCount = 0;
 
-// True when no piece stands between the playing squares `from` and `to`,
-// which lie on one line along `step`.
-inline bool OpenBetween(Square from, Square to, int step) {
-  return (OccupiedSquares() & SquaresBetween(from, to, step)) == 0;
+// The squares strictly between the squares of bits a and b, where b lies from
+// a along direction d.
+inline uint64_t BitsBetween(int a, int b, int d) {
+  return occupancyTables.ray[a][d] ^ occupancyTables.ray[b][d] ^ (uint64_t{1} << b);
+}
+
+// The direction from the playing square `from` towards the aligned square
+// `to` (a line of the difference table).
+inline int DirectionTowards(Square from, Square to) { return DirectionOf(lineTable.step[LineRow(from) + to]); }
+
+// The pieces of colour `attacker` that take onto the square of bit b in one
+// step (pawn, knight or king), and its sliders that stand on a line through
+// b, whatever stands between.
+inline uint64_t SteppersOnto(int b, uint8_t attacker) {
+  const uint64_t* kinds = kindOccupancy;
+  return ((kinds[KindIndex(Pawn)] & occupancyTables.pawnTakers[attacker][b]) |
+          (kinds[KindIndex(Knight)] & occupancyTables.captureReach[KnightTaker][b]) |
+          (kinds[KindIndex(King)] & occupancyTables.captureReach[KingTaker][b])) &
+         colourOccupancy[attacker];
+}
+inline uint64_t SlidersAligned(int b, uint8_t attacker) {
+  return (DiagonalSliders(attacker) & occupancyTables.captureReach[BishopTaker][b]) |
+         (StraightSliders(attacker) & occupancyTables.captureReach[RookTaker][b]);
 }
 
 }  // namespace
@@ -33,76 +51,74 @@ inline bool OpenBetween(Square from, Square to, int step) {
 // True when a piece of colour `attacker` attacks s on the current board. The
 // board is read as it stands, so a king of the other colour still shields the
 // squares behind it; the king-move code deals with that by direction.
-// Only the pieces whose kind reaches s from where they stand are looked at,
-// and of those only a slider needs the squares in between.
+// The kind masks give the pieces that take onto s in one step at once, and
+// the sliders on its lines; only a slider needs the squares in between.
 bool IsAttacked(Square s, uint8_t attacker) {
   if (!IsPlayingSquare(s)) return false;  // a missing king's square 0
-  const int base = LineRow(s);
-  const uint8_t* kinds = lineTable.kinds[attacker] + base;
-  const int8_t* steps = lineTable.step + base;
-  const PieceEntry* list = pieceList[attacker];
-  for (uint32_t reach = PiecesReaching(attacker, s); reach != 0; reach &= reach - 1) {
-    const PieceEntry& piece = list[LowestBit32(reach)];
-    const PieceCode kind = piece.code & kinds[piece.square];
-    if ((kind & (Pawn | Knight | King)) != 0 || OpenBetween(s, piece.square, steps[piece.square])) return true;
+  const int b = occupancyTables.indexOf[s];
+  if (SteppersOnto(b, attacker) != 0) return true;
+  uint64_t sliders = SlidersAligned(b, attacker);
+  if (sliders == 0) return false;
+  const uint64_t occupied = OccupiedSquares();
+  for (; sliders != 0; sliders &= sliders - 1) {
+    const int p = LowestBit(sliders);
+    if ((occupied & BitsBetween(b, p, DirectionTowards(s, occupancyTables.squareOf[p]))) == 0) return true;
   }
   return false;
 }
 
-// One pass over the attacker's pieces: a piece whose kind could not reach
-// any target from where it stands is passed over with one table look-up
-// (most are); a pawn, knight or king adds the targets of its steps, a slider
-// each of its rays towards the targets up to and including the first
+namespace {
+
+// The squares of `targets` that the sliders among `sliders` attack along the
+// directions first..last - 1, each ray up to and including its first
 // occupied square.
-uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied) {
+inline uint64_t SliderAttacksAmong(uint64_t sliders, int first, int last, uint64_t targets, uint64_t occupied) {
+  const int reachClass = first == 0 ? BishopTaker : RookTaker;
   uint64_t attacked = 0;
-  const PieceEntry* const list = pieceList[attacker];
-  const int count = pieceCount[attacker] < 16 ? pieceCount[attacker] : 16;
-  for (int i = 0; i < count; ++i) {
-    const Square s = list[i].square;
-    const uint8_t taker = occupancyTables.captureClass[list[i].code];
-    const int bit = occupancyTables.indexOf[s];
-    // A pawn on the rank it promotes from reaches every square in this
-    // table (its pushes are captures there); its steps below decide.
-    const uint64_t reach = occupancyTables.captureReach[taker][bit] & targets;
-    if (reach == 0) continue;
-    switch (taker) {
-      case BlackPawnTaker:
-        attacked |= (BitOf(static_cast<Square>(s + pawnCaptureSteps[Black][0])) |
-                     BitOf(static_cast<Square>(s + pawnCaptureSteps[Black][1]))) &
-                    targets;
-        break;
-      case WhitePawnTaker:
-        attacked |= (BitOf(static_cast<Square>(s + pawnCaptureSteps[White][0])) |
-                     BitOf(static_cast<Square>(s + pawnCaptureSteps[White][1]))) &
-                    targets;
-        break;
-      case KnightTaker:
-      case KingTaker:
-        attacked |= reach;
-        break;
-      default: {
-        const int first = taker == RookTaker ? 4 : 0;
-        const int last = taker == BishopTaker ? 4 : 8;
-        for (int d = first; d < last; ++d) {
-          uint64_t ray = occupancyTables.ray[bit][d];
-          if ((ray & targets) == 0) continue;
-          const uint64_t blockers = ray & occupied;
-          if (blockers != 0) ray ^= occupancyTables.ray[LowestBit(NearestOnRay(blockers, d))][d];
-          attacked |= ray & targets;
-        }
-        break;
-      }
+  for (; sliders != 0; sliders &= sliders - 1) {
+    const int bit = LowestBit(sliders);
+    if ((occupancyTables.captureReach[reachClass][bit] & targets) == 0) continue;
+    for (int d = first; d < last; ++d) {
+      uint64_t ray = occupancyTables.ray[bit][d];
+      if ((ray & targets) == 0) continue;
+      const uint64_t blockers = ray & occupied;
+      if (blockers != 0) ray ^= occupancyTables.ray[LowestBit(NearestOnRay(blockers, d))][d];
+      attacked |= ray & targets;
     }
   }
   return attacked;
 }
 
+constexpr uint64_t FileA = 0x0101010101010101ull;
+constexpr uint64_t FileH = FileA << 7;
+
+}  // namespace
+
+// The pawns' captures as two shifts of their mask, the knights' and the
+// king's squares from the step tables, and each slider's rays towards the
+// targets up to and including the first occupied square.
+uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied) {
+  const uint64_t own = colourOccupancy[attacker];
+  const uint64_t pawns = kindOccupancy[KindIndex(Pawn)] & own;
+  uint64_t attacked = attacker == White ? ((pawns << 7) & ~FileH) | ((pawns << 9) & ~FileA)
+                                        : ((pawns >> 9) & ~FileH) | ((pawns >> 7) & ~FileA);
+  for (uint64_t n = kindOccupancy[KindIndex(Knight)] & own; n != 0; n &= n - 1) {
+    attacked |= occupancyTables.captureReach[KnightTaker][LowestBit(n)];
+  }
+  for (uint64_t k = kindOccupancy[KindIndex(King)] & own; k != 0; k &= k - 1) {
+    attacked |= occupancyTables.captureReach[KingTaker][LowestBit(k)];
+  }
+  attacked &= targets;
+  attacked |= SliderAttacksAmong(DiagonalSliders(attacker), 0, 4, targets, occupied);
+  attacked |= SliderAttacksAmong(StraightSliders(attacker), 4, 8, targets, occupied);
+  return attacked;
+}
+
 // Fills checkCount, checkers and pinDirection for the side to move. Instead
 // of walking the eight rays out from the king, it starts from the enemy
-// pieces whose kind reaches the king's square from where they stand (most
-// positions have none); only for a slider among them are the squares
-// in between looked at. No piece there: it gives check. Exactly one, of the own
+// pieces the kind masks put on the king's lines or a step away (most
+// positions have none); only for a slider among them are the squares in
+// between looked at. No piece there: it gives check. Exactly one, of the own
 // colour: that piece is pinned (a second slider behind the first on the same
 // line sees two pieces, so every line pins at most once). The checkers are
 // reported in the order of the king-outward scan (diagonal direction d
@@ -124,10 +140,15 @@ void ComputeCheckInfo() {
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
   if (!IsPlayingSquare(k)) return;  // no king: nothing to check or pin
-  // Most positions have no enemy piece whose kind reaches the king from
-  // where it stands: they are done here.
-  uint32_t reach = PiecesReaching(o, k);
-  if (reach == 0) return;
+  const int kb = occupancyTables.indexOf[k];
+  const uint64_t enemy = colourOccupancy[o];
+  // Kings side by side give no check in this analysis.
+  const uint64_t steppers = ((kindOccupancy[KindIndex(Pawn)] & occupancyTables.pawnTakers[o][kb]) |
+                             (kindOccupancy[KindIndex(Knight)] & occupancyTables.captureReach[KnightTaker][kb])) &
+                            enemy;
+  uint64_t sliders = SlidersAligned(kb, o);
+  // Most positions have no enemy piece there: they are done here.
+  if ((steppers | sliders) == 0) return;
 
   struct Found {
     uint8_t order;
@@ -136,35 +157,28 @@ void ComputeCheckInfo() {
   int foundCount = 0;
   int pinned = 0;
   const int base = LineRow(k);
-  const uint8_t* kinds = lineTable.kinds[o] + base;
-  const PieceEntry* list = pieceList[o];
-  for (; reach != 0; reach &= reach - 1) {
-    const PieceEntry& piece = list[LowestBit32(reach)];
-    const Square s = piece.square;
-    const PieceCode kind = piece.code & kinds[s];
-    uint8_t order;
-    int16_t step = 0;
-    if (kind == Knight) {
-      order = lineTable.order[base + s];
-    } else if (kind == Pawn) {
-      order = lineTable.pawnOrder[o][base + s];
-    } else if (kind == King) {
-      continue;  // kings side by side: no check in this analysis
-    } else {
-      step = lineTable.step[base + s];
-      const uint64_t between = OccupiedSquares() & SquaresBetween(k, s, step);
-      if ((between & (between - 1)) != 0) continue;  // two pieces between: neither check nor pin
-      if (between != 0) {
+  const uint64_t occupied = OccupiedSquares();
+  for (; sliders != 0; sliders &= sliders - 1) {
+    const int bit = LowestBit(sliders);
+    const Square s = occupancyTables.squareOf[bit];
+    const int16_t step = lineTable.step[base + s];
+    const uint64_t between = occupied & BitsBetween(kb, bit, DirectionOf(step));
+    if ((between & (between - 1)) != 0) continue;  // two pieces between: neither check nor pin
+    if (between != 0) {
+      if ((between & colourOccupancy[c]) != 0 && pinned < 8) {
         const Square blocker = occupancyTables.squareOf[LowestBit(between)];
-        if ((cells[blocker] & ColourBit) == c && pinned < 8) {
-          pinDirection[blocker] = step;
-          pinnedSquares[pinned++] = blocker;
-        }
-        continue;
+        pinDirection[blocker] = step;
+        pinnedSquares[pinned++] = blocker;
       }
-      order = lineTable.order[base + s];
+      continue;
     }
-    if (foundCount < 16) found[foundCount++] = Found{order, CheckRecord{s, step}};
+    if (foundCount < 16) found[foundCount++] = Found{lineTable.order[base + s], CheckRecord{s, step}};
+  }
+  for (uint64_t rest = steppers; rest != 0; rest &= rest - 1) {
+    const Square s = occupancyTables.squareOf[LowestBit(rest)];
+    // A pawn's square is also the first of a diagonal: its own order entry.
+    const uint8_t order = (cells[s] & Pawn) != 0 ? lineTable.pawnOrder[o][base + s] : lineTable.order[base + s];
+    if (foundCount < 16) found[foundCount++] = Found{order, CheckRecord{s, 0}};
   }
   pinnedCount = pinned;
   checkCount = static_cast<uint8_t>(foundCount);

@@ -48,6 +48,7 @@ void NoteMaterialBaseline() {
 bool PositionIsConsistent(const char** what) {
   int onBoard[2] = {0, 0};
   uint64_t occupied[2] = {0, 0};
+  uint64_t kinds[8] = {};
   for (int s = 0; s < SquareTableSize; ++s) {
     if (!IsPlayingSquare(s)) continue;
     const PieceCode code = cells[s];
@@ -56,10 +57,14 @@ bool PositionIsConsistent(const char** what) {
     const int c = code & ColourBit;
     ++onBoard[c];
     occupied[c] |= BitOf(static_cast<Square>(s));
+    kinds[occupancyTables.kindSlot[code]] |= BitOf(static_cast<Square>(s));
     const uint8_t i = listIndex[s];
     if (i >= pieceCount[c] || pieceList[c][i].square != s || pieceList[c][i].code != code) {
       return Fail(what, "a piece on the board is not in its list at its index");
     }
+  }
+  for (int k = 0; k < NoKindSlot; ++k) {
+    if (kinds[k] != kindOccupancy[k]) return Fail(what, "a kind's occupied-squares mask differs from the board");
   }
   for (int c = 0; c < 2; ++c) {
     if (pieceCount[c] > 16) return Fail(what, "more than sixteen pieces in a list");

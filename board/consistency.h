@@ -1,6 +1,6 @@
 // A full check of the position against itself: board, piece lists, index
-// table, king squares, occupied squares, material, castling rights,
-// en-passant square and signature. The checking builds (sanitizer, fuzz) run
+// table, king squares, occupied squares of each colour and kind, material,
+// castling rights, en-passant square and signature. The checking builds (sanitizer, fuzz) run
 // it after every make and unmake and stop at the first disagreement; the
 // tests call it where they change the position.
 #pragma once
@@ -13,6 +13,7 @@ namespace board {
 // false, with `what` (when given) naming the first disagreement found:
 // - every piece on a playing square is in its colour's list at the index the
 //   index table gives for its square, and every list entry stands there;
+// - each kind's occupied-squares mask is the set of its pieces' squares;
 // - each colour has at most sixteen pieces and at most one king, on its king
 //   square, and its occupied-squares mask is the set of its pieces' squares;
 // - material is the sum of the piece values over the list, less the offset

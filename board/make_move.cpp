@@ -37,12 +37,15 @@ inline unsigned CornerRight(Square s) { return cornerRights.bit[s]; }
 inline const HashKey& RightKey(int index) { return castlingHashTable[index < 2 ? White : Black][index & 1]; }
 
 // Moves the piece of colour c on `from` to the empty square `to`: the board,
-// its colour's occupied squares, its list entry's square and the list index
-// of both squares.
+// its colour's and its kind's occupied squares, its list entry's square and
+// the list index of both squares.
 inline void RelocatePiece(uint8_t c, Square from, Square to) {
-  cells[to] = cells[from];
+  const PieceCode code = cells[from];
+  cells[to] = code;
   cells[from] = Empty;
-  colourOccupancy[c] ^= BitOf(from) | BitOf(to);
+  const uint64_t both = BitOf(from) | BitOf(to);
+  colourOccupancy[c] ^= both;
+  KindMaskOf(code) ^= both;
   const uint8_t i = listIndex[from];
   listIndex[to] = i;
   listIndex[from] = 0;
@@ -177,6 +180,7 @@ __attribute__((always_inline)) inline void TakeVictim(uint8_t flags, Square to, 
     material[o] -= pieceValue[victim];
     cells[s] = Empty;
     colourOccupancy[o] ^= BitOf(s);
+    KindMaskOf(victim) ^= BitOf(s);
     RemoveFromList(o, s);
     signature ^= KeyWord(GetHashTable(victim)[s]);
     AddScore(o, -GetEvalTable(victim)[s]);
@@ -185,6 +189,7 @@ __attribute__((always_inline)) inline void TakeVictim(uint8_t flags, Square to, 
     material[o] -= pieceValue[victim];
     // The mover lands here below; only the victim's colour loses the square.
     colourOccupancy[o] ^= BitOf(to);
+    KindMaskOf(victim) ^= BitOf(to);
     RemoveFromList(o, to);
     AddScore(o, -(EvalRow<AnyMove>(victim)[to] + captureBias));
     signature ^= KeyWord(KeyRow<AnyMove>(victim)[to]);
@@ -212,6 +217,8 @@ __attribute__((always_inline)) inline void PromotePawn(PieceCode q, Square from,
                                               const int16_t* pieceTable, const HashKey* pieceKeys,
                                               uint64_t& signature, int& moverDelta) {
   cells[from] = q;
+  KindMaskOf(piece) ^= BitOf(from);
+  KindMaskOf(q) ^= BitOf(from);
   material[c] += pieceValue[q] - pieceValue[piece];
   pieceList[c][listIndex[from]].code = q;
   moverDelta += GetEvalTable(q)[to] - pieceTable[to];
@@ -311,6 +318,8 @@ inline void UnmakeMoveAs(const Move m) {
       const PieceCode q = piece;
       const PieceCode pawn = static_cast<PieceCode>(Pawn | c);
       cells[from] = pawn;
+      KindMaskOf(q) ^= BitOf(from);
+      KindMaskOf(pawn) ^= BitOf(from);
       piece = pawn;
       material[c] += pieceValue[pawn] - pieceValue[q];
       pieceList[c][listIndex[from]].code = pawn;
@@ -332,12 +341,14 @@ inline void UnmakeMoveAs(const Move m) {
       const Square s = pawnPushTargets[o][to][0];
       cells[s] = captured;
       colourOccupancy[o] ^= BitOf(s);
+      KindMaskOf(captured) ^= BitOf(s);
       AppendToList(o, s, captured);
       material[o] += pieceValue[captured];
       AddScore(o, GetEvalTable(captured)[s]);
     } else {
       cells[to] = captured;
       colourOccupancy[o] ^= BitOf(to);
+      KindMaskOf(captured) ^= BitOf(to);
       AppendToList(o, to, captured);
       material[o] += pieceValue[captured];
       AddScore(o, captureBias + EvalRow<AnyMove>(captured)[to]);

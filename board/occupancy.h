@@ -1,8 +1,8 @@
-// The occupied squares of each colour as 64-bit masks (bit (rank - 1) * 8 +
-// file - 1), kept beside the board by PutPiece, MakeMove and UnmakeMove, and
-// the compile-time tables that read lines through them: the squares of each
-// ray, the squares between two aligned squares, and which squares a piece
-// of each kind could take on from where it stands. A walk square by square
+// The occupied squares of each colour and of each kind as 64-bit masks (bit
+// (rank - 1) * 8 + file - 1), kept beside the board by PutPiece, MakeMove and
+// UnmakeMove, and the compile-time tables that read lines through them: the
+// squares of each ray, the squares between two aligned squares, and which
+// squares a piece of each kind could take on from where it stands. A walk square by square
 // along a line ends at a branch that is taken at an unforeseeable step; a
 // mask finds the first piece, or that there is none, with one bit scan.
 #pragma once
@@ -56,7 +56,15 @@ struct OccupancyTables {
   // nothing stood in the way; every square for a pawn on the rank it
   // promotes from, whose promotion pushes are in the capture list too.
   uint64_t captureReach[8][64];
+  // The squares a pawn of each colour takes onto the square from: none off
+  // the board, and no promotion-rank exception.
+  uint64_t pawnTakers[2][64];
+  // The slot of a code's kind in kindOccupancy: KindIndex, or NoKindSlot for
+  // a code without a kind bit.
+  uint8_t kindSlot[256];
 };
+
+constexpr int NoKindSlot = 6;
 
 constexpr OccupancyTables BuildOccupancyTables() {
   OccupancyTables t{};
@@ -102,6 +110,12 @@ constexpr OccupancyTables BuildOccupancyTables() {
       t.captureReach[RookTaker][bit] |= t.ray[bit][d + 4];
     }
     t.captureReach[QueenTaker][bit] = t.captureReach[BishopTaker][bit] | t.captureReach[RookTaker][bit];
+    for (int a = 0; a < 2; ++a) {
+      for (int j = 0; j < 2; ++j) t.pawnTakers[a][bit] |= SquareBitOf(s - pawnCaptureSteps[a][j]);
+    }
+  }
+  for (int code = 0; code < 256; ++code) {
+    t.kindSlot[code] = static_cast<uint8_t>(KindIndex(static_cast<PieceCode>(code)) < 0 ? NoKindSlot : KindIndex(static_cast<PieceCode>(code)));
   }
   return t;
 }
@@ -109,6 +123,21 @@ constexpr OccupancyTables BuildOccupancyTables() {
 inline constexpr OccupancyTables occupancyTables = BuildOccupancyTables();
 
 inline uint64_t BitOf(Square s) { return occupancyTables.bitOf[s]; }
+
+// The kind mask a piece code's square belongs to.
+inline uint64_t& KindMaskOf(PieceCode code) { return kindOccupancy[occupancyTables.kindSlot[code]]; }
+
+// The pieces of colour c of one kind (a single kind bit), and its sliders
+// along diagonals and along ranks and files.
+inline uint64_t PiecesOfKind(uint8_t c, PieceCode kind) {
+  return kindOccupancy[KindIndex(kind)] & colourOccupancy[c];
+}
+inline uint64_t DiagonalSliders(uint8_t c) {
+  return (kindOccupancy[KindIndex(Bishop)] | kindOccupancy[KindIndex(Queen)]) & colourOccupancy[c];
+}
+inline uint64_t StraightSliders(uint8_t c) {
+  return (kindOccupancy[KindIndex(Rook)] | kindOccupancy[KindIndex(Queen)]) & colourOccupancy[c];
+}
 
 // The squares from the playing square s to the edge along direction d.
 inline uint64_t RayFrom(Square s, int d) { return occupancyTables.ray[occupancyTables.indexOf[s]][d]; }

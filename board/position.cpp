@@ -21,6 +21,7 @@ void ClearBoard() {
   sideToMove = White;
   colourOccupancy[Black] = 0;
   colourOccupancy[White] = 0;
+  for (uint64_t& mask : kindOccupancy) mask = 0;
   pieceCount[Black] = 0;
   pieceCount[White] = 0;
   std::memset(listIndex, 0, sizeof listIndex);
@@ -43,6 +44,7 @@ void PutPiece(PieceCode code, Square square) {
   cells[square] = code;
   uint8_t c = code & ColourBit;
   colourOccupancy[c] |= BitOf(square);
+  KindMaskOf(code) |= BitOf(square);
   uint8_t i = pieceCount[c];
   listIndex[square] = i;
   pieceList[c][i] = PieceEntry{square, code};

@@ -145,6 +145,12 @@ struct PositionState {
   // The squares each colour's pieces stand on, one bit per playing square
   // (board/occupancy.h numbers them); kept with every change of the cells.
   uint64_t colourOccupancy[2] = {0, 0};
+  // The squares of each kind's pieces, both colours together, by KindIndex
+  // (pawns 0 to kings 5); kept with every change of the cells like the
+  // colour masks, so that the attack tests find a kind's pieces of one
+  // colour with one AND. Slot 6 takes the cells whose code has no kind bit,
+  // which only a corrupted board holds, so that no update lands outside.
+  uint64_t kindOccupancy[8] = {};
   PieceCode cells[BoardCells] = {};  // the board: 128 on every border cell
   uint8_t listIndex[SquareTableSize] = {};
   PieceEntry pieceList[2][16] = {};
@@ -168,6 +174,7 @@ inline constexpr auto& material = positionState.material;
 inline constexpr auto& positionScore = positionState.positionScore;
 inline constexpr auto& captureBias = positionState.captureBias;
 inline constexpr auto& colourOccupancy = positionState.colourOccupancy;
+inline constexpr auto& kindOccupancy = positionState.kindOccupancy;
 
 inline constexpr auto& pathMove = positionState.pathMove;
 inline constexpr auto& pathText = positionState.pathText;

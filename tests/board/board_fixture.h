@@ -123,18 +123,24 @@ inline board::HashKey SignatureFromScratch() {
   return key;
 }
 
-// Lists, board, occupied squares, king squares and material agree with one
-// another.
+// Lists, board, occupied squares of each colour and kind, king squares and
+// material agree with one another.
 inline void ExpectConsistent() {
   int onBoard = 0;
   uint64_t occupied[2] = {0, 0};
+  uint64_t ofKind[6] = {};
   for (int s = 0; s < board::BoardCells; ++s) {
     if (!board::IsPlayingSquare(s) || board::cells[s] == board::Empty) continue;
     ++onBoard;
-    occupied[board::cells[s] & board::ColourBit] |= uint64_t{1} << ((board::RankOf(s) - 1) * 8 + board::FileOf(s) - 1);
+    const uint64_t bit = uint64_t{1} << ((board::RankOf(s) - 1) * 8 + board::FileOf(s) - 1);
+    occupied[board::cells[s] & board::ColourBit] |= bit;
+    for (int k = 0; k < 6; ++k) {
+      if (board::KindOf(board::cells[s]) == (board::Pawn << k)) ofKind[k] |= bit;
+    }
   }
   EXPECT_EQ(onBoard, board::pieceCount[0] + board::pieceCount[1]);
   for (int c = 0; c < 2; ++c) EXPECT_EQ(board::colourOccupancy[c], occupied[c]) << "occupied squares of colour " << c;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(board::kindOccupancy[k], ofKind[k]) << "occupied squares of kind " << k;
   for (int c = 0; c < 2; ++c) {
     int32_t material = 0;
     for (int i = 0; i < board::pieceCount[c]; ++i) {

@@ -29,6 +29,14 @@ TEST_F(BoardTest, EachKindOfDisagreementIsFound) {
       {"a stray cell", [] { cells[Sq("e4")] = Knight | Black; }, "a piece on the board is not in its list at its index"},
       {"a code without a kind", [] { cells[Sq("e1")] = White; }, "a cell holds no piece code"},
       {"the occupied squares", [] { colourOccupancy[Black] ^= 1; }, "the occupied-squares mask differs from the board"},
+      {"a kind's occupied squares", [] { kindOccupancy[KindIndex(Rook)] ^= 1; },
+       "a kind's occupied-squares mask differs from the board"},
+      {"a square in the wrong kind's mask",
+       [] {
+         kindOccupancy[KindIndex(Rook)] ^= 1;
+         kindOccupancy[KindIndex(Queen)] ^= 1;
+       },
+       "a kind's occupied-squares mask differs from the board"},
       {"the king square", [] { kingSquare[White] = Sq("d1"); }, "the king square is not the king's"},
       {"material", [] { material[Black] += 1; }, "material differs from the pieces' values"},
       {"a right without its rook", [] { castlingRights[ply] |= WhiteKingSideRight; },
