@@ -1,9 +1,10 @@
 // Which pieces of one colour could reach a target square: one bit per
 // piece-list index, set when the difference table names the piece's kind for
 // its offset from the target (an open line is not required, see
-// line_table.h). The check analysis, the attack test and the capture of a
-// checker start from this mask, so that the common case, no piece reaching
-// the square, costs no branch per piece.
+// line_table.h), in list order. The check analysis and the attack tests
+// used to start from this mask; they now read the kind masks of
+// board/occupancy.h, which give the same pieces without a pass over the
+// list, and no engine path calls it.
 #pragma once
 
 #include <cstddef>
