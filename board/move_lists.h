@@ -16,9 +16,10 @@ namespace board {
 // some records more, which are never written. With room for exactly
 // MoveCapacity records a block and the heap's header of 8 bytes filled 2 KB,
 // so every other block the heap handed out began at the same offset within
-// a 4 KB page, and perft ran about 3% slower: a write to one ply's list and
-// a read from another's at the same page offset are taken for one address
-// until the full addresses are compared.
+// a 4 KB page; perft from the start position ran about 7% slower so
+// (measured; from Kiwipete no difference). A likely cause: a write to one
+// ply's list and a read from another's at the same page offset wait for
+// each other until their full addresses are compared.
 constexpr int MoveBlockPadding = 32;
 constexpr int MoveBlockCapacity = MoveCapacity + MoveBlockPadding;
 
