@@ -182,15 +182,31 @@ struct PawnContext {
         enemy(PiecesOf(o)) {}
 };
 
+// The same for a side known when the code is compiled: every value but the
+// en-passant square is a constant, and a loop over the side's pieces keeps
+// its registers for the rest.
+template <uint8_t C>
+struct SidePawnContext {
+  static constexpr uint8_t c = C;
+  static constexpr uint8_t o = static_cast<uint8_t>(1 - C);
+  static constexpr int promotionRank = C == White ? 7 : 2;
+  static constexpr int startRank = C == White ? 2 : 7;
+  static constexpr int16_t forward = C == White ? 16 : -16;
+  static constexpr int16_t captureSteps[2] = {pawnCaptureSteps[C][0], pawnCaptureSteps[C][1]};
+  static constexpr const bool* enemy = pieceColourTable.of[o];
+  Square ep;
+
+  SidePawnContext() : ep(epSquare[ply]) {}
+};
+
 // The captures of the side to move's pawn on s, towards
 // the h-file first: en passant onto the en-passant square when the taken
 // pawn is in place and the king's rank stays closed, else a capture of an
 // enemy piece, as four promotions from the promotion rank. A capture step
 // from the last rank lands on a border cell, which is neither empty nor an
 // enemy. Shared by both generators and inlined into their piece loops.
-template <typename Out>
-__attribute__((always_inline)) inline void AddPawnCaptures(Out& out, const PawnContext& pc, Square s,
-                                                           bool promotes) {
+template <typename Out, typename Context>
+__attribute__((always_inline)) inline void AddPawnCaptures(Out& out, const Context& pc, Square s, bool promotes) {
   // Most pawns have nothing to take: one test of both squares, without a
   // branch per square, lets them leave at once.
   const Square a = static_cast<Square>(s + pc.captureSteps[0]);

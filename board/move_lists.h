@@ -12,8 +12,16 @@
 
 namespace board {
 
-// Every block, waiting or handed out, has room for a whole generation.
-constexpr int MoveBlockCapacity = MoveCapacity;
+// Every block, waiting or handed out, has room for a whole generation and
+// some records more, which are never written. With room for exactly
+// MoveCapacity records a block and the heap's header of 8 bytes filled 2 KB,
+// so every other block the heap handed out began at the same offset within
+// a 4 KB page; perft from the start position ran about 7% slower so
+// (measured; from Kiwipete no difference). A likely cause: a write to one
+// ply's list and a read from another's at the same page offset wait for
+// each other until their full addresses are compared.
+constexpr int MoveBlockPadding = 32;
+constexpr int MoveBlockCapacity = MoveCapacity + MoveBlockPadding;
 
 // The waiting blocks: released move lists kept for reuse (see
 // move_lists.cpp), a stack of `waitingBlockCount` entries.

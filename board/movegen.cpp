@@ -1,5 +1,6 @@
 #include "board/movegen.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "base/io.h"
@@ -64,8 +65,8 @@ inline void KnightMoves(Out& out, Square s, uint8_t o) {
 // Pushes (promotions, single, double), then captures towards the h-file
 // first, en passant included, of the side to move's pawn on s. The push from
 // the last rank lands on a border cell, so it needs no rank test.
-template <typename Out>
-__attribute__((always_inline)) inline void PawnMoves(Out& out, const PawnContext& pc, Square s) {
+template <typename Out, typename Context>
+__attribute__((always_inline)) inline void PawnMoves(Out& out, const Context& pc, Square s) {
   const int16_t pin = pinDirection[s];
   const int rank = RankOf(s);
   const bool promotes = rank == pc.promotionRank;
@@ -83,6 +84,56 @@ __attribute__((always_inline)) inline void PawnMoves(Out& out, const PawnContext
     }
   }
   AddPawnCaptures(out, pc, s, promotes);
+}
+
+// True when the cell code `code` holds a piece of colour O: its border bit
+// is clear, its colour bit is O's and, for Black, whose colour bit is 0, it
+// is not empty.
+template <uint8_t O>
+inline bool IsPieceOfColour(uint32_t code) {
+  if constexpr (O == White) {
+    return (code & (BorderCode | ColourBit)) == White;
+  } else {
+    return (code & (BorderCode | ColourBit)) == Black && code != Empty;
+  }
+}
+
+// PawnMoves for a pawn of side C, the side to move, in the piece loop of the
+// writer. The three cells ahead of the pawn (the capture square towards the
+// a-file, the push square, the capture square towards the h-file) are read
+// as one word, and an unpinned pawn that does not promote and has no
+// en-passant capture is served from it alone: its pushes, then its captures
+// towards the h-file first. Every other pawn takes the general way.
+template <uint8_t C, typename Out>
+__attribute__((always_inline)) inline void SidePawnMoves(Out& out, const SidePawnContext<C>& pc, Square s) {
+  constexpr uint8_t o = SidePawnContext<C>::o;
+  constexpr int16_t forward = SidePawnContext<C>::forward;
+  constexpr int16_t towardsH = SidePawnContext<C>::captureSteps[0];
+  constexpr int16_t towardsA = SidePawnContext<C>::captureSteps[1];
+  static_assert(towardsA + 1 == forward && forward + 1 == towardsH, "the three cells ahead lie side by side");
+  const int rank = RankOf(s);
+  if (pinDirection[s] != 0 || rank == pc.promotionRank || s + towardsH == pc.ep || s + towardsA == pc.ep) {
+    PawnMoves(out, pc, s);
+    return;
+  }
+  // Four cells from the one towards the a-file: from a pawn's square the
+  // word stays inside the grid, which has two rows of border cells beyond
+  // either side's last rank.
+  uint32_t ahead;
+  std::memcpy(&ahead, &cells[s + towardsA], sizeof ahead);
+  const uint32_t aCell = ahead & 0xFF, hCell = (ahead >> 16) & 0xFF;
+  if ((ahead & 0xFF00) == 0) {  // the push square is empty
+    out.Add(s, static_cast<Square>(s + forward), 0, 0, 0);
+    if (rank == pc.startRank && cells[s + 2 * forward] == Empty) {
+      out.Add(s, static_cast<Square>(s + 2 * forward), 0, 0, DoublePush);
+    }
+  }
+  if (IsPieceOfColour<o>(hCell)) {
+    out.Add(s, static_cast<Square>(s + towardsH), static_cast<PieceCode>(hCell), 0, Capture);
+  }
+  if (IsPieceOfColour<o>(aCell)) {
+    out.Add(s, static_cast<Square>(s + towardsA), static_cast<PieceCode>(aCell), 0, Capture);
+  }
 }
 
 // Legal king steps from k, orthogonal directions first, then castling. The
@@ -292,6 +343,27 @@ void Evasions(Out& out) {
   KingMoves(out, k);
 }
 
+// Every move of the pieces of side C, the side to move, when it is not in
+// check, in piece-list order: the writer's piece loop, compiled once per
+// side so that the side's steps and ranks are constants.
+// The writer is worked on as a local copy, whose write position no store of
+// a move can reach, so that it stays in a register.
+template <uint8_t C>
+void UncheckedSide(MoveWriter& writer) {
+  constexpr uint8_t o = static_cast<uint8_t>(1 - C);
+  MoveWriter out = writer;
+  const SidePawnContext<C> pawns;
+  ForEachOwnPiece([&](Square s) { SidePawnMoves(out, pawns, s); }, [&](Square s) { KnightMoves(out, s, o); },
+                  [&](Square s, PieceCode code, int16_t pin) {
+                    ForEachSliderDirection(code, pin, [&](int step) {
+                      WalkDirection(out, s, step, o);
+                      return false;
+                    });
+                  },
+                  [&](Square s) { KingMoves(out, s); });
+  writer.next = out.next;
+}
+
 // Every move of the pieces of the side to move when it is not in check, in
 // piece-list order. A probe leaves at the first piece with a move and tries
 // the king last: its squares need attack tests, the other pieces' moves are
@@ -325,9 +397,10 @@ void Unchecked(Out& out) {
     }
     const auto none = [](auto...) {};
     for (int i = 0; i < pieces; ++i) HandToPart(entries[i], none, none, none, [&](Square s) { KingMoves(out, s); });
+  } else if (sideToMove == White) {
+    UncheckedSide<White>(out);
   } else {
-    const PawnContext pawns;
-    ForEachOwnPiece([&](Square s) { PawnMoves(out, pawns, s); }, knight, slider, [&](Square s) { KingMoves(out, s); });
+    UncheckedSide<Black>(out);
   }
 }
 
