@@ -14,15 +14,22 @@ namespace eval {
 // entry of the position (probed here when the caller has not) bounds the
 // result, or replaces it when exact. Afterwards the check information
 // describes this position, as the capture generator expects.
-int16_t Evaluate(const TableInfo& info) {
+EvaluationStart BeginEvaluation() {
   // The legal-move test comes before the probe: MakeMove has asked for this
   // position's table slot, and the test gives the fetch time to arrive. The
   // probe does not depend on the test (neither changes what the other
   // reads), and it is made whatever the test finds, so the table counters
   // are the same as when probing first. HasNoLegalMove computes the check
   // information first and stops at the first legal move it finds.
-  const bool noLegalMove = board::HasNoLegalMove();
+  EvaluationStart start;
+  start.noLegalMove = board::HasNoLegalMove();
+  const int s = board::sideToMove & 1, o = 1 - s;
+  start.computed = static_cast<int16_t>(static_cast<uint16_t>(board::positionScore[s] + board::material[s] -
+                                                              board::positionScore[o] - board::material[o]));
+  return start;
+}
 
+int16_t FinishEvaluation(const TableInfo& info, const EvaluationStart& start) {
   TableInfo known = info;
   if (known.depth == -2) {
     known.depth = -1;
@@ -35,7 +42,7 @@ int16_t Evaluate(const TableInfo& info) {
     }
   }
 
-  if (noLegalMove) {
+  if (start.noLegalMove) {
     if (board::checkCount != 0)
       return static_cast<int16_t>(static_cast<int>(board::ply) - static_cast<int>(search::startPly) -
                                   search::MateScore);
@@ -43,9 +50,7 @@ int16_t Evaluate(const TableInfo& info) {
   }
   if (board::checkCount != 0) return -search::InfiniteScore;
 
-  const int s = board::sideToMove & 1, o = 1 - s;
-  int16_t v = static_cast<int16_t>(static_cast<uint16_t>(board::positionScore[s] + board::material[s] -
-                                                         board::positionScore[o] - board::material[o]));
+  int16_t v = start.computed;
 
   // Any depth below 0 (not only -1) means there is no entry to apply.
   if (ttValue && known.depth >= 0) {

@@ -18,8 +18,23 @@ struct TableInfo {
   uint32_t nodes = 0;
 };
 
-// Score of the current position for the side to move. Leaves the check
-// information current for the position.
-int16_t Evaluate(const TableInfo& info);
+// The evaluation's first part, which does not read the table: whether the
+// side to move has a legal move, and the score from the running totals.
+// Leaves the check information current for the position.
+struct EvaluationStart {
+  bool noLegalMove = false;
+  int16_t computed = 0;
+};
+EvaluationStart BeginEvaluation();
+
+// The rest: the table's entry (probed here when info.depth is -2) bounds the
+// computed score. Between the two parts the caller may do any work that
+// neither reads nor changes the table, the counters the probe adds to or
+// the position, so that the slot's fetch has longer to arrive.
+int16_t FinishEvaluation(const TableInfo& info, const EvaluationStart& start);
+
+// Score of the current position for the side to move: both parts at once.
+// Leaves the check information current for the position.
+inline int16_t Evaluate(const TableInfo& info) { return FinishEvaluation(info, BeginEvaluation()); }
 
 }  // namespace eval

@@ -23,6 +23,15 @@ inline int16_t StandPat(int16_t stand, PathMove*& line) {
   return stand;
 }
 
+// Takes back a generation made before the node turned out to stand pat: the
+// list is released and the generator's two counters lose the call, so they
+// read as if it had never been made.
+inline void WithdrawCaptures(board::Move* list, uint8_t count) {
+  if (count != 0) board::ReleaseMoveList(list);
+  --board::generationCalls;
+  board::generatedMoveTotal -= count;
+}
+
 }  // namespace
 
 // Stand pat on the static evaluation, otherwise try the captures and
@@ -36,27 +45,50 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   // slot is asked for before the evaluation.
   const uint32_t childBase = ChildSignatureBase();
   if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
-  const int16_t stand = eval::Evaluate(info);
-  if (stand >= beta || board::PathFull()) return StandPat(stand, line);
-  if (stand > alpha) alpha = stand;
-  int16_t best = stand;
+  const eval::EvaluationStart start = eval::BeginEvaluation();
+  const bool pathFull = board::PathFull();
 
+  // The captures are generated between the evaluation's two parts when the
+  // node will most likely not stand pat: in check (no stand-pat value), or
+  // when the computed score is below beta and only a table entry could lift
+  // it. The probe then comes later, after work that does not wait for it,
+  // and this node's slot and its children's are fetched together. When the
+  // entry does lift the score to beta, the generation is withdrawn. Either
+  // way the generator is called from one place, where it stays inlined.
+  const bool early = !pathFull && !start.noLegalMove &&
+                     (board::checkCount != 0 ? beta > -InfiniteScore : start.computed < beta);
+  int16_t stand = 0;
+  if (!early) {
+    stand = eval::FinishEvaluation(info, start);
+    if (stand >= beta || pathFull) return StandPat(stand, line);
+  }
   board::Move* list = nullptr;
   uint8_t count = 0;
   board::GenerateCaptures(list, count);
-  if (count == 0) return StandPat(stand, line);
-
   // Capture lists are short and any of their moves may be the first taken,
   // so every child's slot is asked for at once.
   for (int k = 0; k < count; ++k) PrefetchChildSlot(childBase, list[k]);
+  // Without a refutation to try first, the order of the captures is settled
+  // before the probe too: it reads neither the table nor the score.
+  const bool haveRefutation = eval::ref && line != nullptr;
+  MoveSelector selector;
+  if (early && !haveRefutation) selector.Begin(list, count, MoveSelector::RunnerUp::NotWanted);
+  if (early) {
+    stand = eval::FinishEvaluation(info, start);
+    if (stand >= beta) {
+      WithdrawCaptures(list, count);
+      return StandPat(stand, line);
+    }
+  }
+  if (stand > alpha) alpha = stand;
+  int16_t best = stand;
+  if (count == 0) return StandPat(stand, line);
   ++counters.interiorNodes;
   ++counters.quiesNodes;
   ++counters.nodes;
 
-  bool haveRefutation = false;
   board::Move refutation;
-  if (eval::ref && line != nullptr) {
-    haveRefutation = true;
+  if (haveRefutation) {
     refutation = line->move;
     MakeChildMove(refutation);
     const int16_t score = static_cast<int16_t>(-Quiesce(-beta, -alpha, line->next, kUnprobed));
@@ -79,7 +111,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   // Then the captures best first, without the refutation. (The node
   // search's staged picker would add its stage dispatch to every move here,
   // at the nodes that are most of the search.)
-  MoveSelector selector(list, count, MoveSelector::RunnerUp::NotWanted);
+  if (!(early && !haveRefutation)) selector.Begin(list, count, MoveSelector::RunnerUp::NotWanted);
   board::Move move;
   while (selector.Next(move)) {
     if (!(haveRefutation && board::SameMove(move, refutation))) {

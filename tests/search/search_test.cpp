@@ -138,6 +138,54 @@ TEST_F(SearchTest, QuiesceStandsPatAtBetaWithoutGeneratingAndEmptiesTheLine) {
   EXPECT_EQ(search::counters.interiorNodes, 0u);
 }
 
+// Below beta the captures are generated before the table's entry is read;
+// when the entry then lifts the node to beta it stands pat, and the
+// generator's counters read as if nothing had been generated.
+TEST_F(SearchTest, QuiesceLiftedToBetaByItsTableEntryCountsNoGeneration) {
+  Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
+  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  const int16_t beta = static_cast<int16_t>(stand + 50);
+  struct Case {
+    const char* why;
+    bool store;
+    eval::Bound bound;
+    int16_t stored;
+    int16_t expected;  // 0: searched on (a value above stand)
+    uint32_t calls;
+  };
+  const Case cases[] = {
+      {"no entry: the captures are searched", false, eval::BoundEmpty, 0, 0, 2},
+      {"an exact entry at beta", true, eval::BoundExact, beta, beta, 0},
+      {"a lower bound above beta", true, eval::BoundLower, static_cast<int16_t>(beta + 7),
+       static_cast<int16_t>(beta + 7), 0},
+      {"a lower bound below beta: searched on", true, eval::BoundLower, static_cast<int16_t>(beta - 1), 0, 2},
+  };
+  // Each entry replaces the one before in the position's slot.
+  for (const Case& c : cases) {
+    if (c.store) eval::StoreTable(0, c.bound, c.stored, Move{}, 1);
+    search::counters = search::SearchCounters{};
+    board::generationCalls = 0;
+    board::generatedMoveTotal = 0;
+    const uint16_t lists = board::allocatedMoveLists;
+    search::PathMove* line = nullptr;
+    const int16_t value = search::Quiesce(-16000, beta, line, eval::TableInfo{});
+    if (c.expected != 0) {
+      EXPECT_EQ(value, c.expected) << c.why;
+      EXPECT_EQ(line, nullptr) << c.why;
+      EXPECT_EQ(search::counters.nodes, 1u) << c.why;
+      EXPECT_EQ(search::counters.leafNodes, 1u) << c.why;
+      EXPECT_EQ(board::generatedMoveTotal, 0u) << c.why;
+    } else {
+      EXPECT_GT(value, stand) << c.why;
+      EXPECT_GT(board::generatedMoveTotal, 0u) << c.why;
+    }
+    // Qxd5 here, then Black's one look for a capture.
+    EXPECT_EQ(board::generationCalls, c.calls) << c.why;
+    EXPECT_EQ(board::allocatedMoveLists, lists) << c.why;
+    search::ClearSlot(line);
+  }
+}
+
 TEST_F(SearchTest, QuiesceWithoutCapturesReturnsTheEvaluation) {
   Fen("4k3/8/8/3p4/3P4/8/8/4K3 w - - 0 1");
   const int16_t stand = eval::Evaluate(eval::TableInfo{});
