@@ -323,9 +323,10 @@ bool MovePicker::Next(board::Move& move) {
       [[fallthrough]];
     case Stage::Generated:
       while (selector_.Next(move)) {
-        // The slot of the move that comes next is asked for now, while this
-        // move's search runs.
-        if (selector_.Left() >= 1) PrefetchChildSlot(childBase_, selector_.Coming());
+        // The slots of the moves likely to come next are asked for now.
+        const int left = selector_.Left();
+        if (left >= 1) PrefetchChildSlot(childBase_, selector_.Candidate(1));
+        if (left >= 2) PrefetchChildSlot(childBase_, selector_.Candidate(2));
         if (!HandedOutBefore(move)) return true;
       }
       stage_ = Stage::Exhausted;

@@ -61,21 +61,11 @@ class MoveSelector {
   // How many moves are still to come.
   int Left() const { return left_; }
 
-  // The move the next call of Next will hand out unless history changes
-  // first (Left() must be at least 1), for an early request: the entry the
-  // next sift will raise to the top (the larger of the top's children, when
-  // it outranks the top), or, while the heap is not built yet, the move with
-  // the second-best key (the first move itself when the runner-up was not
-  // wanted). Only a guess: the order is decided by Next alone.
-  const board::Move& Coming() const {
-    if (stage_ != Stage::Heap) return list_[runnerUp_];
-    int k = 0;
-    if (left_ >= 2) {
-      const int child = left_ >= 3 && (keys_[2] >> 8) > (keys_[1] >> 8) ? 2 : 1;
-      if ((keys_[child] >> 8) > (keys_[0] >> 8)) k = child;
-    }
-    return At(k);
-  }
+  // A move likely to come soon (k = 1 or 2, at most Left()), for early
+  // requests: heap position k, or, while the heap is not built yet, the
+  // move with the second-best key (the first move itself when the runner-up
+  // was not wanted). Only a guess: the order is decided by Next alone.
+  const board::Move& Candidate(int k) const { return stage_ == Stage::Heap ? At(k) : list_[runnerUp_]; }
 
  private:
   static constexpr uint64_t IndexMask = 0xFF;
