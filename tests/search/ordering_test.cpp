@@ -256,6 +256,74 @@ TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
   }
 }
 
+// The lazy selection written out step by step with MoveBefore alone, apart
+// from the heap code of the search, so that a fault shared by both heaps
+// there still shows.
+std::vector<Move> SelectByTheRules(std::vector<Move> list) {
+  const auto sift = [&list](int start, int end) {
+    const Move x = list[start];
+    int pos = start;
+    for (int c = 2 * pos + 1; c <= end; c = 2 * pos + 1) {
+      if (c < end && search::MoveBefore(list[c + 1], list[c])) ++c;  // on a tie the left child
+      if (!search::MoveBefore(list[c], x)) break;                  // up only when strictly first
+      list[pos] = list[c];
+      pos = c;
+    }
+    list[pos] = x;
+  };
+  const int count = static_cast<int>(list.size());
+  for (int k = count / 2 - 1; k >= 1; --k) sift(k, count - 1);
+  std::vector<Move> taken;
+  for (int i = count - 1; i >= 0; --i) {
+    if (i > 0) sift(0, i);
+    taken.push_back(list[0]);
+    if (i > 0) list[0] = list[i];
+  }
+  return taken;
+}
+
+// The keyed selection against that order on lists made almost only of ties,
+// up to the longest list a generator may return: a few key values shared by
+// many moves, so that every tie rule of the sift (left child on a tie, no
+// move up past an equal entry) decides the order again and again, and list
+// indices above 127, which the keyed heap keeps beside the keys.
+TEST_F(OrderingTest, KeyedSelectionKeepsTheHeapTieOrderOnLongLists) {
+  const char* const origins[] = {"a2", "e4", "c3", "g1", "b3", "d1", "h1"};
+  std::vector<Move> pool;
+  for (const char* origin : origins)
+    for (int rank = 1; rank <= 8; ++rank)
+      for (int file = 1; file <= 8; ++file) {
+        Move m = M(origin, "a1");
+        m.to = board::MakeSquare(file, rank);
+        if (m.to != m.from) pool.push_back(m);
+      }
+  std::mt19937 random(23);
+  const int counts[] = {1, 2, 3, 4, 5, 7, 8, 15, 16, 17, 31, 64, 127, 128, 129, 130, 200, 254, board::MoveCapacity};
+  for (const int count : counts) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<Move> list = pool;
+      std::shuffle(list.begin(), list.end(), random);
+      list.resize(count);
+      // Now and then a victim or a little history, from a handful of values.
+      for (Move& m : list) {
+        if (random() % 8 == 0) {
+          m.captured = random() % 2 ? BKnight : BRook;
+          m.flags = board::Capture;
+        }
+      }
+      search::ClearHistory();
+      for (int k = 0; k < count / 4; ++k) History(list[random() % count], static_cast<uint16_t>(1 + random() % 3));
+      for (const auto runnerUp : {search::MoveSelector::RunnerUp::Wanted, search::MoveSelector::RunnerUp::NotWanted}) {
+        std::vector<Move> taken;
+        search::MoveSelector selector(list.data(), count, runnerUp);
+        Move move;
+        while (selector.Next(move)) taken.push_back(move);
+        ASSERT_TRUE(SameOrder(taken, SelectByTheRules(list))) << count << " moves, round " << round;
+      }
+    }
+  }
+}
+
 TEST(HistoryTable, AddsPowersOfTwoModulo65536) {
   search::ClearHistory();
   Move m;
