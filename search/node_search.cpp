@@ -127,14 +127,13 @@ bool TableValueEndsNode(const eval::TableEntry& entry, int8_t depth, int16_t& al
 // A depth-0 node, or one at the end of the game path, is the quiescence
 // search's, which is given what the probe found; the first move it leaves
 // in the slot is marked.
-int16_t SearchLeaf(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableEntry& entry,
-                   const eval::EvaluationStart& start, uint32_t childBase) {
+int16_t SearchLeaf(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableEntry& entry) {
   eval::TableInfo info;
   info.depth = entry.depth;
   info.value = entry.value;
   info.bound = entry.bound;
   info.nodes = entry.nodes;
-  const int16_t value = QuiesceStarted(alpha, beta, line, info, start, childBase);
+  const int16_t value = Quiesce(alpha, beta, line, info);
   MarkQuiescenceMove(line);
   return value;
 }
@@ -218,8 +217,7 @@ struct NodeMoves {
 }  // namespace
 
 // Fail-soft principal-variation search of the current position. Order of
-// work: draw test, table probe and value (at depth 0 after the quiescence
-// search's legal-move test), depth 0 (quiescence), then the
+// work: draw test, table probe and value, depth 0 (quiescence), then the
 // moves of the node's move picker: the refutation move of the slot's line,
 // the table move, the generated moves best first. A node at the end of the
 // game path is searched as a depth-0 node, because no further move may be
@@ -245,19 +243,10 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   }
 
   eval::TableEntry entry;
-  if (depth <= 0 || board::PathFull()) {
-    // The quiescence search's legal-move test comes before the probe: the
-    // slot asked for as the move was made has that much longer to arrive.
-    // Neither reads what the other changes, and the probe is made whatever
-    // the test finds, so every counter is as with the probe first.
-    const eval::EvaluationStart start = eval::BeginEvaluation();
-    ProbeNodeTable(entry);
-    if (TableValueEndsNode(entry, depth, alpha, beta, line)) return entry.value;
-    return SearchLeaf(alpha, beta, line, entry, start, childBase);
-  }
   ProbeNodeTable(entry);
   const int16_t calledAlpha = alpha;
   if (TableValueEndsNode(entry, depth, alpha, beta, line)) return entry.value;
+  if (depth <= 0 || board::PathFull()) return SearchLeaf(alpha, beta, line, entry);
 
   ++counters.nodes;
   ++counters.interiorNodes;

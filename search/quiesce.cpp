@@ -40,12 +40,12 @@ inline void WithdrawCaptures(board::Move* list, uint8_t count) {
 // and is tried before the list; it is never searched twice. At the end of the
 // game path no move can be made, so the node stands pat there whatever the
 // window.
-namespace {
-
-// The search after the evaluation's first part, whoever made it.
-[[gnu::always_inline]] inline int16_t QuiesceAfterStart(int16_t alpha, int16_t beta, PathMove*& line,
-                                                        const eval::TableInfo& info,
-                                                        const eval::EvaluationStart& start, uint32_t childBase) {
+int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info) {
+  // The refutation is tried first whenever the node does not stand pat; its
+  // slot is asked for before the evaluation.
+  const uint32_t childBase = ChildSignatureBase();
+  if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
+  const eval::EvaluationStart start = eval::BeginEvaluation();
   const bool pathFull = board::PathFull();
 
   // The captures are generated between the evaluation's two parts when the
@@ -136,21 +136,6 @@ namespace {
 
   board::ReleaseMoveList(list);
   return best;
-}
-
-}  // namespace
-
-int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info) {
-  // The refutation is tried first whenever the node does not stand pat; its
-  // slot is asked for before the evaluation.
-  const uint32_t childBase = ChildSignatureBase();
-  if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
-  return QuiesceAfterStart(alpha, beta, line, info, eval::BeginEvaluation(), childBase);
-}
-
-int16_t QuiesceStarted(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info,
-                       const eval::EvaluationStart& start, uint32_t childBase) {
-  return QuiesceAfterStart(alpha, beta, line, info, start, childBase);
 }
 
 }  // namespace search
