@@ -392,6 +392,45 @@ TEST_F(SearchTest, TableEntriesEndTheNodeWithAOneMoveLine) {
   search::ClearSlot(line);
 }
 
+// A depth-0 node reads the table once and hands what it found to the capture
+// search, together with its own legal-move test: a bound that does not end
+// the node still bounds the evaluation, and a mated side scores as mated
+// whatever the entry says.
+TEST_F(SearchTest, ADepthZeroNodeProbesOnceAndHandsItsEntryOn) {
+  struct Case {
+    const char* why;
+    const char* fen;
+    int from, to;    // the stored move's squares (file and rank from 1)
+    eval::Bound bound;
+    int offset;      // the stored value, from the computed score
+    bool mated;      // the expected score: mated, else the stored value
+  };
+  const Case cases[] = {
+      {"a lower bound lifts the score", "4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 41, 42, eval::BoundLower, 50, false},
+      {"an upper bound lowers it", "4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 41, 42, eval::BoundUpper, -50, false},
+      {"a mated side ignores the entry", "R6k/6pp/8/8/8/8/8/K7 b - - 0 1", 88, 78, eval::BoundLower, 500, true},
+  };
+  for (const Case& c : cases) {
+    Fen(c.fen);
+    eval::TableInfo none;
+    none.depth = -1;
+    const int stored = eval::Evaluate(none) + c.offset;
+    Move move;
+    move.from = board::MakeSquare(c.from / 10, c.from % 10);
+    move.to = board::MakeSquare(c.to / 10, c.to % 10);
+    eval::StoreTable(0, c.bound, static_cast<int16_t>(stored), move, 3);
+    search::counters = search::SearchCounters{};
+    search::PathMove* line = nullptr;
+    const int16_t value = search::SearchNode(0, -16000, 16000, line);
+    EXPECT_EQ(value, c.mated ? -search::MateScore : stored) << c.why;
+    EXPECT_EQ(search::counters.ttReads, 1u) << c.why;
+    EXPECT_EQ(search::counters.ttHits, 1u) << c.why;
+    EXPECT_EQ(search::counters.nodes, 1u) << c.why;
+    EXPECT_EQ(search::counters.illegalTableMoves, 0u) << c.why;
+    search::ClearSlot(line);
+  }
+}
+
 TEST_F(SearchTest, AnImplausibleTableMoveIsReportedAndIgnored) {
   Fen("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
   Move bogus;  // a2-a3, but nothing stands on a2
