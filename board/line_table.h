@@ -1,8 +1,7 @@
-// The difference table of the attack tests: for a piece standing on `from`
-// and a target square, the entry at from - target tells at one look which
-// kinds could reach the target from there if nothing stood in between, the
-// unit step from the target towards the piece, and where the king-outward
-// scan of the check analysis would meet such a piece. On the 16-wide board
+// The difference table of the check analysis: for a piece standing on
+// `from` and a target square, the entry at from - target tells at one look
+// the unit step from the target towards the piece, and where the
+// king-outward scan of the check analysis would meet such a piece. On the 16-wide board
 // with files 1..8 a difference between playing squares names its file and
 // rank offsets uniquely, so aligned squares and knight jumps are told apart
 // from everything else without looking at the board. Built at compile time.
@@ -22,14 +21,8 @@ namespace board {
 constexpr int LineOffset = SquareTableSize - 1;
 constexpr int LineTableSize = LineOffset + 120;
 
-// Every array is indexed by from - target + LineOffset. The kind masks come
-// apart from the rest so that the table form of the piece mask
-// (reach_scan.h), which mostly finds nothing, reads one byte per piece.
+// Every array is indexed by from - target + LineOffset.
 struct LineTable {
-  // Kind bits (never the colour bit) of the pieces of the attacker colour
-  // (first index) that reach the target from this offset on an open line;
-  // the two halves differ only in the pawn squares.
-  uint8_t kinds[2][LineTableSize];
   // The step from the target towards the piece along their line, 0 for a
   // knight jump.
   int8_t step[LineTableSize];
@@ -50,10 +43,6 @@ constexpr LineTable BuildLineTable() {
     for (int n = 1; n <= 7; ++n) {
       const int diagonal = LineOffset + n * diagonalSteps[d];
       const int straight = LineOffset + n * orthogonalSteps[d];
-      for (int a = 0; a < 2; ++a) {
-        table.kinds[a][diagonal] = static_cast<uint8_t>(Bishop | Queen | (n == 1 ? King : 0));
-        table.kinds[a][straight] = static_cast<uint8_t>(Rook | Queen | (n == 1 ? King : 0));
-      }
       table.step[diagonal] = static_cast<int8_t>(diagonalSteps[d]);
       table.order[diagonal] = static_cast<uint8_t>(2 * d);
       table.step[straight] = static_cast<int8_t>(orthogonalSteps[d]);
@@ -62,7 +51,6 @@ constexpr LineTable BuildLineTable() {
   }
   for (int i = 0; i < 8; ++i) {
     const int jump = LineOffset + knightSteps[i];
-    for (int a = 0; a < 2; ++a) table.kinds[a][jump] = Knight;
     table.order[jump] = static_cast<uint8_t>(8 + i);
   }
   // A pawn of colour a on `from` takes onto from + its capture step, so it
@@ -71,7 +59,6 @@ constexpr LineTable BuildLineTable() {
   for (int a = 0; a < 2; ++a) {
     for (int j = 0; j < 2; ++j) {
       const int pawn = LineOffset + pawnCaptureSteps[1 - a][j];
-      table.kinds[a][pawn] = static_cast<uint8_t>(table.kinds[a][pawn] | Pawn);
       table.pawnOrder[a][pawn] = static_cast<uint8_t>(16 + j);
     }
   }

@@ -13,7 +13,6 @@
 #include "board/line_table.h"
 #include "board/move_tables.h"
 #include "board/occupancy.h"
-#include "board/reach_scan.h"
 #include "board_fixture.h"
 
 namespace {
@@ -202,10 +201,6 @@ void CompareHere(Tally& tally, const std::string& where) {
       ASSERT_EQ(IsAttacked(square, attacker), ReferenceAttacked(s, a)) << where << ": square " << s << " attacker " << a;
       ASSERT_EQ((attackedBy[a] & BitOf(square)) != 0, ReferenceAttacked(s, a))
           << where << ": square " << s << " attacker " << a << " (one pass)";
-      // The engine's piece mask (in whichever form the build uses) against
-      // the table's definition.
-      ASSERT_EQ(PiecesReaching(attacker, square), PiecesReachingByTable(attacker, square))
-          << where << ": square " << s << " attacker " << a;
     }
   }
   // The check analysis from the other king's side too (a position that no
