@@ -2,9 +2,10 @@
 // (rank - 1) * 8 + file - 1), kept beside the board by PutPiece, MakeMove and
 // UnmakeMove, and the compile-time tables that read lines through them: the
 // squares of each ray, the squares between two aligned squares, and which
-// squares a piece of each kind could take on from where it stands. A walk square by square
-// along a line ends at a branch that is taken at an unforeseeable step; a
-// mask finds the first piece, or that there is none, with one bit scan.
+// squares a piece of each kind could take on from where it stands. A walk
+// square by square along a line ends at a branch that is taken at an
+// unforeseeable step; a mask finds the first piece, or that there is none,
+// with one bit scan.
 #pragma once
 
 #include <cstdint>
