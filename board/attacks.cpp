@@ -13,6 +13,7 @@ namespace board {
 uint8_t checkCount;
 CheckRecord checkers[2];
 int16_t pinDirection[SquareTableSize];
+uint64_t pinnedPieces;
 
 namespace {
 
@@ -136,6 +137,7 @@ void ComputeCheckInfo() {
   // generators expect at 0 unless pinned).
   for (int i = 0; i < pinnedCount; ++i) pinDirection[pinnedSquares[i]] = 0;
   pinnedCount = 0;
+  pinnedPieces = 0;
   checkCount = 0;
   checkers[0] = CheckRecord{0, 0};
   checkers[1] = CheckRecord{0, 0};
@@ -169,6 +171,7 @@ void ComputeCheckInfo() {
         const Square blocker = occupancyTables.squareOf[LowestBit(between)];
         pinDirection[blocker] = step;
         pinnedSquares[pinned++] = blocker;
+        pinnedPieces |= between;
       }
       continue;
     }

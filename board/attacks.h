@@ -19,6 +19,8 @@ struct CheckRecord {
 extern uint8_t checkCount;
 extern CheckRecord checkers[2];
 extern int16_t pinDirection[SquareTableSize];
+// The occupancy bits of the squares pinDirection gives a direction.
+extern uint64_t pinnedPieces;
 
 bool IsAttacked(Square s, uint8_t attacker);
 

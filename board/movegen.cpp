@@ -439,6 +439,12 @@ bool HasNoLegalMove() {
   ComputeCheckInfo();
   MoveProbe probe;
   if (checkCount == 0) {
+    // Out of check, an unpinned pawn with an empty square ahead has a legal
+    // move: one shift of the pawns' mask answers for most positions.
+    const uint8_t c = sideToMove;
+    const uint64_t pawns = kindOccupancy[KindIndex(Pawn)] & colourOccupancy[c] & ~pinnedPieces;
+    const uint64_t ahead = c == White ? pawns << 8 : pawns >> 8;
+    if ((ahead & ~OccupiedSquares()) != 0) return false;
     Unchecked(probe);
   } else if (checkCount <= 2) {
     Evasions(probe);

@@ -144,6 +144,8 @@ TEST_F(BoardTest, HasNoLegalMoveAgreesWithGeneration) {
       // Out of check the test stops at the first piece with a move: a pinned
       // piece's moves off its line, and steps onto its own pieces, are none.
       {"pawn pinned on a diagonal, its push free", "7k/8/8/8/3b4/8/1P1n4/K1n5 w - - 0 1", true},
+      {"Black's pawn pinned on a diagonal", "k1N5/1p1N4/8/3B4/8/8/8/7K b - - 0 1", true},
+      {"pawn pinned on a file, its push free", "rr5k/8/8/8/8/8/P7/K7 w - - 0 1", false},
       {"pinned knight", "7k/8/8/8/3b4/8/1N1n4/K1n5 w - - 0 1", true},
       {"rook pinned on a diagonal", "7k/8/8/8/3b4/8/1R1n4/K1n5 w - - 0 1", true},
       {"bishop pinned on a file", "rr5k/8/8/8/8/8/B7/K7 w - - 0 1", true},
