@@ -115,43 +115,16 @@ uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied) {
   return attacked;
 }
 
-// Fills checkCount, checkers and pinDirection for the side to move. Instead
-// of walking the eight rays out from the king, it starts from the enemy
-// pieces the kind masks put on the king's lines or a step away (most
-// positions have none); only for a slider among them are the squares in
-// between looked at. No piece there: it gives check. Exactly one, of the own
-// colour: that piece is pinned (a second slider behind the first on the same
-// line sees two pieces, so every line pins at most once). The checkers are
-// reported in the order of the king-outward scan (diagonal direction d
-// before orthogonal direction d, then the knights in knightSteps order, then
-// the pawns), which the difference table's order entries give. Both checker
-// steps start at 0 because the king tests compare with both whatever the
-// count.
-void ComputeCheckInfo() {
+namespace {
+
+// The rest of ComputeCheckInfo for a king with enemy pieces on its lines or
+// a step away: which of them check, and which own pieces they pin. Out of
+// line, so that the common case keeps no stack frame.
+__attribute__((noinline)) void ResolveChecksAndPins(uint64_t steppers, uint64_t sliders) {
   const uint8_t c = sideToMove;
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const Square k = kingSquare[c];
-  // Only the pins this function recorded last time can be non-zero, so
-  // clearing those leaves every entry 0 before the new pins are found
-  // (cheaper than clearing the entry of every own piece, which the
-  // generators expect at 0 unless pinned).
-  for (int i = 0; i < pinnedCount; ++i) pinDirection[pinnedSquares[i]] = 0;
-  pinnedCount = 0;
-  pinnedPieces = 0;
-  checkCount = 0;
-  checkers[0] = CheckRecord{0, 0};
-  checkers[1] = CheckRecord{0, 0};
-  if (!IsPlayingSquare(k)) return;  // no king: nothing to check or pin
   const int kb = occupancyTables.indexOf[k];
-  const uint64_t enemy = colourOccupancy[o];
-  // Kings side by side give no check in this analysis.
-  const uint64_t steppers = ((kindOccupancy[KindIndex(Pawn)] & occupancyTables.pawnTakers[o][kb]) |
-                             (kindOccupancy[KindIndex(Knight)] & occupancyTables.captureReach[KnightTaker][kb])) &
-                            enemy;
-  uint64_t sliders = SlidersAligned(kb, o);
-  // Most positions have no enemy piece there: they are done here.
-  if ((steppers | sliders) == 0) return;
-
   struct Found {
     uint8_t order;
     CheckRecord record;
@@ -198,6 +171,46 @@ void ComputeCheckInfo() {
     if (i != first && found[i].order < found[second].order) second = i;
   }
   checkers[1] = found[second].record;
+}
+
+}  // namespace
+
+// Fills checkCount, checkers and pinDirection for the side to move. Instead
+// of walking the eight rays out from the king, it starts from the enemy
+// pieces the kind masks put on the king's lines or a step away (most
+// positions have none); only for a slider among them are the squares in
+// between looked at. No piece there: it gives check. Exactly one, of the own
+// colour: that piece is pinned (a second slider behind the first on the same
+// line sees two pieces, so every line pins at most once). The checkers are
+// reported in the order of the king-outward scan (diagonal direction d
+// before orthogonal direction d, then the knights in knightSteps order, then
+// the pawns), which the difference table's order entries give. Both checker
+// steps start at 0 because the king tests compare with both whatever the
+// count.
+void ComputeCheckInfo() {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  const Square k = kingSquare[c];
+  // Only the pins this function recorded last time can be non-zero, so
+  // clearing those leaves every entry 0 before the new pins are found
+  // (cheaper than clearing the entry of every own piece, which the
+  // generators expect at 0 unless pinned).
+  for (int i = 0; i < pinnedCount; ++i) pinDirection[pinnedSquares[i]] = 0;
+  pinnedCount = 0;
+  pinnedPieces = 0;
+  checkCount = 0;
+  checkers[0] = CheckRecord{0, 0};
+  checkers[1] = CheckRecord{0, 0};
+  if (!IsPlayingSquare(k)) return;  // no king: nothing to check or pin
+  const int kb = occupancyTables.indexOf[k];
+  const uint64_t enemy = colourOccupancy[o];
+  // Kings side by side give no check in this analysis.
+  const uint64_t steppers = ((kindOccupancy[KindIndex(Pawn)] & occupancyTables.pawnTakers[o][kb]) |
+                             (kindOccupancy[KindIndex(Knight)] & occupancyTables.captureReach[KnightTaker][kb])) &
+                            enemy;
+  const uint64_t sliders = SlidersAligned(kb, o);
+  // Most positions have no enemy piece there: they are done here.
+  if ((steppers | sliders) != 0) ResolveChecksAndPins(steppers, sliders);
 }
 
 // The side to move's pawn on `from` takes en passant onto `to`. When its king

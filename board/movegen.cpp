@@ -434,17 +434,13 @@ void GenerateEvasions(MoveWriter& out) {
   Evasions(out);
 }
 
-// The generator's own parts in their stop-at-first-move mode.
-bool HasNoLegalMove() {
-  ComputeCheckInfo();
+namespace {
+
+// The generator's own parts in their stop-at-first-move mode. Out of line,
+// so that the shortcut below needs no stack frame.
+__attribute__((noinline)) bool ProbeFindsNoMove() {
   MoveProbe probe;
   if (checkCount == 0) {
-    // Out of check, an unpinned pawn with an empty square ahead has a legal
-    // move: one shift of the pawns' mask answers for most positions.
-    const uint8_t c = sideToMove;
-    const uint64_t pawns = kindOccupancy[KindIndex(Pawn)] & colourOccupancy[c] & ~pinnedPieces;
-    const uint64_t ahead = c == White ? pawns << 8 : pawns >> 8;
-    if ((ahead & ~OccupiedSquares()) != 0) return false;
     Unchecked(probe);
   } else if (checkCount <= 2) {
     Evasions(probe);
@@ -452,6 +448,21 @@ bool HasNoLegalMove() {
     return false;
   }
   return !probe.found;
+}
+
+}  // namespace
+
+bool HasNoLegalMove() {
+  ComputeCheckInfo();
+  if (checkCount == 0) {
+    // Out of check, an unpinned pawn with an empty square ahead has a legal
+    // move: one shift of the pawns' mask answers for most positions.
+    const uint8_t c = sideToMove;
+    const uint64_t pawns = kindOccupancy[KindIndex(Pawn)] & colourOccupancy[c] & ~pinnedPieces;
+    const uint64_t ahead = c == White ? pawns << 8 : pawns >> 8;
+    if ((ahead & ~OccupiedSquares()) != 0) return false;
+  }
+  return ProbeFindsNoMove();
 }
 
 }  // namespace board
