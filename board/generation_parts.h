@@ -11,6 +11,7 @@
 #include "board/bits.h"
 #include "board/move_tables.h"
 #include "board/move_writer.h"
+#include "board/occupancy.h"
 #include "board/piece_tests.h"
 #include "board/position.h"
 
@@ -194,9 +195,19 @@ struct SidePawnContext {
   static constexpr int16_t forward = C == White ? 16 : -16;
   static constexpr int16_t captureSteps[2] = {pawnCaptureSteps[C][0], pawnCaptureSteps[C][1]};
   static constexpr const bool* enemy = pieceColourTable.of[o];
+  // The squares of the own promotion rank, as occupancy bits.
+  static constexpr uint64_t promotionRankBits = C == White ? 0x00FF000000000000ull : 0x000000000000FF00ull;
   Square ep;
+  // The pawns that need the general way: pinned, about to promote, or beside
+  // the en-passant square's victim. Read once the check information is
+  // current, as the pins come from it.
+  uint64_t special;
 
-  SidePawnContext() : ep(epSquare[ply]) {}
+  SidePawnContext() : ep(epSquare[ply]), special(pinnedPieces | promotionRankBits) {
+    if (IsPlayingSquare(ep)) {
+      special |= BitOf(static_cast<Square>(ep - captureSteps[0])) | BitOf(static_cast<Square>(ep - captureSteps[1]));
+    }
+  }
 };
 
 // The captures of the side to move's pawn on s, towards

@@ -112,7 +112,7 @@ __attribute__((always_inline)) inline void SidePawnMoves(Out& out, const SidePaw
   constexpr int16_t towardsA = SidePawnContext<C>::captureSteps[1];
   static_assert(towardsA + 1 == forward && forward + 1 == towardsH, "the three cells ahead lie side by side");
   const int rank = RankOf(s);
-  if (pinDirection[s] != 0 || rank == pc.promotionRank || s + towardsH == pc.ep || s + towardsA == pc.ep) {
+  if ((BitOf(s) & pc.special) != 0) {
     PawnMoves(out, pc, s);
     return;
   }
