@@ -29,12 +29,13 @@ inline uint64_t OrderKey(uint64_t word, board::Square recapture, const uint16_t*
   const uint32_t low = static_cast<uint32_t>(word);
   const uint32_t from = low & 0xFFFFu;
   const uint32_t to = low >> 16;
-  // Recaptures are common in the quiescence lists, so the choice is made by
-  // arithmetic rather than by a branch that would often be mispredicted.
-  const uint32_t recaptures = to == recapture;
-  const uint32_t high = ((static_cast<uint32_t>(word >> 32) & 0xFFFFu) & (recaptures - 1u)) | (recaptures << 16);
+  // Recaptures are common in the quiescence lists, so the choice is a select
+  // of two values at hand (a conditional move), not a branch that would
+  // often be mispredicted: the recapture bit alone, or the victim and
+  // promotion bits left where the word holds them.
+  const uint64_t high = to == recapture ? uint64_t{1} << 48 : word & 0xFFFF00000000u;
   const uint32_t mover = (static_cast<uint32_t>(board::cells[from]) << 16) ^ 0xFF0000u;
-  return (static_cast<uint64_t>(high) << 32) | mover | history[from * board::SquareTableSize + to];
+  return high | mover | history[from * board::SquareTableSize + to];
 }
 
 inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const uint16_t* history) {
@@ -56,9 +57,9 @@ bool MoveBefore(const board::Move& a, const board::Move& b) {
 
 namespace {
 
-// The two kinds of heap the sift runs on: a list of moves whose keys are
-// computed at each comparison, and an array of keys computed beforehand
-// (the key in the upper bits, a list index in the low byte).
+// The heap of moves the sift below runs on, each move's key computed at
+// each comparison (the lazy selection sifts an array of keys instead, with
+// SiftDownKeys).
 class MoveSlots {
  public:
   explicit MoveSlots(board::Move* list) : list_(list), recapture_(board::lastTo), history_(SideHistory()) {}
@@ -72,19 +73,8 @@ class MoveSlots {
   const uint16_t* history_;
 };
 
-class KeySlots {
- public:
-  explicit KeySlots(uint64_t* keys) : keys_(keys) {}
-  uint64_t Load(int i) const { return keys_[i]; }
-  void Store(int i, uint64_t word) const { keys_[i] = word; }
-  static uint64_t Key(uint64_t word) { return word >> 8; }
-
- private:
-  uint64_t* keys_;
-};
-
-// The sift-down shared by the lazy selection and the root sort. With
-// FirstOnTop the move that comes first rises to the top of the heap (the
+// The sift-down of the heaps of moves (SiftDownMove and the root sort). With
+// FirstOnTop the move that comes first rises to the top of the heap (a
 // selection takes it from there); without, the move that comes last does (the
 // root sort exchanges it with the end and so builds the order from the back).
 // On a tie between the children the left one is taken, and a child rises only
@@ -122,6 +112,48 @@ void SiftDown(const Slots& slots, int start, int end) {
   slots.Store(pos, x);
 }
 
+// The same sift with the first-coming entry on top, on an array of keys
+// computed beforehand (the key above a list index in the low byte), and
+// without a branch on the comparisons: the walk always follows the entries
+// the sift would move up, the larger child at each level (the left one on a
+// tie), down to the bottom of the heap, and the entry sifted stops rising
+// with the first child that does not strictly precede it; from there on
+// only the walk goes on, and every store puts that entry back where it
+// stays. The order of the moves is thus exactly that of SiftDown, whether or
+// not the part below is still a heap (recomputed keys may break it). Whole
+// words are compared: a word exceeds another's with its low byte filled in
+// exactly when its key exceeds the other's key.
+// Kept out of line, as are the heap's build and the recomputation of keys,
+// so that what remains of Take is small enough to be inlined where the
+// searches take their moves.
+__attribute__((noinline)) void SiftDownKeys(uint64_t* keys, int start, int end) {
+  const uint64_t x = keys[start];
+  const uint64_t xTop = x | 0xFF;
+  int64_t pos = start;
+  int64_t node = start;
+  int64_t child = 2 * node + 1;
+  // All ones while the entry still rises, then 0.
+  uint64_t rising = ~uint64_t{0};
+  while (child < end) {
+    const uint64_t left = keys[child], right = keys[child + 1];
+    const bool takeRight = right > (left | 0xFF);
+    const uint64_t next = takeRight ? right : left;
+    rising &= -static_cast<uint64_t>(next > xTop);
+    keys[pos] = x ^ ((next ^ x) & rising);
+    node = child + takeRight;
+    pos += (node - pos) & static_cast<int64_t>(rising);
+    child = 2 * node + 1;
+  }
+  // A last level with only a left child.
+  if (child == end) {
+    const uint64_t left = keys[child];
+    rising &= -static_cast<uint64_t>(left > xTop);
+    keys[pos] = x ^ ((left ^ x) & rising);
+    pos += (child - pos) & static_cast<int64_t>(rising);
+  }
+  keys[pos] = x;
+}
+
 }  // namespace
 
 // Moves list[start] down the heap list[start..end] until neither child comes
@@ -152,11 +184,12 @@ namespace {
 // The heap positions of a list (fewer than 256) in preorder: a node before
 // its subtrees, a left subtree before the right. The relative order of two
 // positions does not depend on how many others exist, so one numbering of
-// the nine-level tree over positions 0..510 serves every list. rank[i] is
-// the place of position i in that order, position[r] the position at place r.
+// the nine-level tree over positions 0..510 serves every list. rankLow[i]
+// is PreorderPlaces less the place of position i in that order (so it falls
+// as the place rises), position[r] the position at place r.
 constexpr int PreorderPlaces = 511;
 struct PreorderTable {
-  uint16_t rank[PreorderPlaces];
+  uint16_t rankLow[PreorderPlaces];
   uint8_t position[PreorderPlaces];
 };
 constexpr PreorderTable BuildPreorderTable() {
@@ -165,7 +198,7 @@ constexpr PreorderTable BuildPreorderTable() {
   int depth = 1, next = 0;
   while (depth > 0) {
     const int i = stack[--depth];
-    table.rank[i] = static_cast<uint16_t>(next);
+    table.rankLow[i] = static_cast<uint16_t>(PreorderPlaces - next);
     table.position[next] = static_cast<uint8_t>(i & 0xFF);
     ++next;
     // The right child goes on the stack first, so the left one comes out first.
@@ -182,7 +215,7 @@ static_assert(board::MoveCapacity <= 256 && 2 * 256 - 1 == PreorderPlaces, "ever
 // number is the best key and, among equal keys, the first in preorder. The
 // key takes at most 49 bits.
 inline uint64_t FirstMoveRank(uint64_t key, int position) {
-  return key << 9 | static_cast<uint64_t>(PreorderPlaces - preorder.rank[position]);
+  return key << 9 | preorder.rankLow[position];
 }
 
 inline int PositionOfRank(uint64_t rank) {
@@ -200,11 +233,9 @@ template <bool FindRunnerUp>
 void MoveSelector::FindFirst(const board::Move* list, int count) {
   const board::Square recapture = board::lastTo;
   const uint16_t* history = SideHistory();
-  const uint64_t firstKey = OrderKey(list[0], recapture, history);
-  keys_[0] = firstKey << 8;
-  // A real move's rank is never 0, so 0 stands for "no runner-up yet".
-  uint64_t best = FirstMoveRank(firstKey, 0), second = 0;
-  for (int k = 1; k < count; ++k) {
+  // A real move's rank is never 0, so 0 stands for "no move yet".
+  uint64_t best = 0, second = 0;
+  for (int k = 0; k < count; ++k) {
     const uint64_t key = OrderKey(list[k], recapture, history);
     keys_[k] = key << 8 | static_cast<uint64_t>(k);
     const uint64_t rank = FirstMoveRank(key, k);
@@ -235,17 +266,16 @@ void MoveSelector::Begin(const board::Move* list, int count, RunnerUp runnerUp) 
 // The heap as it stands after the first move was taken from it: built and
 // sifted with the keys the first move was chosen by, then its last entry
 // moved to the top.
-void MoveSelector::BuildAfterFirst() {
-  const KeySlots slots(keys_);
+__attribute__((noinline)) void MoveSelector::BuildAfterFirst() {
   const int last = count_ - 1;
-  for (int k = count_ / 2 - 1; k >= 1; --k) SiftDown<true>(slots, k, last);
-  SiftDown<true>(slots, 0, last);
+  for (int k = count_ / 2 - 1; k >= 1; --k) SiftDownKeys(keys_, k, last);
+  SiftDownKeys(keys_, 0, last);
   keys_[0] = keys_[last];
   stage_ = Stage::Heap;
 }
 
 // Keys of the moves in heap positions 0..last, from the current counters.
-void MoveSelector::ComputeKeys(int last) {
+__attribute__((noinline)) void MoveSelector::ComputeKeys(int last) {
   const board::Square recapture = board::lastTo;
   const uint16_t* history = SideHistory();
   for (int k = 0; k <= last; ++k) {
@@ -267,7 +297,7 @@ const board::Move& MoveSelector::Take(int last) {
     historyVersion_ = version;
     ComputeKeys(last);
   }
-  if (last > 0) SiftDown<true>(KeySlots(keys_), 0, last);
+  if (last > 0) SiftDownKeys(keys_, 0, last);
   return At(0);
 }
 

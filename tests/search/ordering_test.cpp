@@ -256,6 +256,63 @@ TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
   }
 }
 
+// History alone tells the moves of pieces with one code apart, and a large
+// addition lifts a move deep in the heap above the entries over it: the heap
+// below the top is then no heap for the recomputed keys, and the selection
+// must still move exactly the entries a sift of the moves themselves would
+// (an entry sifted down stops at the first child that does not precede it,
+// whatever lies further down).
+TEST_F(OrderingTest, KeyedSelectionFollowsHistoryThatBreaksTheHeapBelow) {
+  std::vector<Move> pool;
+  for (const char* origin : {"c3", "e3", "g1"})
+    for (int rank = 1; rank <= 8; ++rank)
+      for (int file = 1; file <= 8; ++file) {
+        Move m = M(origin, "a1");
+        m.to = board::MakeSquare(file, rank);
+        if (m.to != m.from && m.to != board::lastTo) pool.push_back(m);
+      }
+  std::mt19937 random(31);
+  for (int round = 0; round < 200; ++round) {
+    const int count = 2 + static_cast<int>(random() % 80);
+    std::vector<Move> list = pool;
+    std::shuffle(list.begin(), list.end(), random);
+    list.resize(count);
+    std::vector<uint16_t> startHistory;
+    for (int k = 0; k < count; ++k) startHistory.push_back(static_cast<uint16_t>(random() % 4 == 0 ? 0 : random() % 64));
+    std::vector<std::pair<int, int>> additions;  // after which take, to which list index
+    for (int take = 0; take < count; ++take)
+      if (random() % 3 == 0) additions.push_back({take, static_cast<int>(random() % count)});
+    const auto start = [&] {
+      search::ClearHistory();
+      for (int k = 0; k < count; ++k) History(list[k], startHistory[k]);
+    };
+    const auto addAfter = [&](int take) {
+      for (const auto& [after, index] : additions)
+        if (after == take) search::AddHistory(board::White, list[index], 8 + take % 8);
+    };
+
+    start();
+    std::vector<Move> heap = list, expected;
+    search::BuildMoveHeap(heap.data(), count);
+    for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
+      if (i > 0) search::SiftDownMove(heap.data(), 0, i);
+      expected.push_back(heap[0]);
+      addAfter(take);
+      if (i > 0) heap[0] = heap[i];
+    }
+
+    start();
+    std::vector<Move> taken;
+    search::MoveSelector selector(list.data(), count);
+    Move move;
+    for (int take = 0; selector.Next(move); ++take) {
+      taken.push_back(move);
+      addAfter(take);
+    }
+    ASSERT_TRUE(SameOrder(taken, expected)) << "round " << round << ", " << count << " moves";
+  }
+}
+
 // The lazy selection written out step by step with MoveBefore alone, apart
 // from the heap code of the search, so that a fault shared by both heaps
 // there still shows.
@@ -317,8 +374,26 @@ TEST_F(OrderingTest, KeyedSelectionKeepsTheHeapTieOrderOnLongLists) {
         std::vector<Move> taken;
         search::MoveSelector selector(list.data(), count, runnerUp);
         Move move;
-        while (selector.Next(move)) taken.push_back(move);
-        ASSERT_TRUE(SameOrder(taken, SelectByTheRules(list))) << count << " moves, round " << round;
+        std::vector<Move> guesses;
+        while (selector.Next(move)) {
+          taken.push_back(move);
+          if (taken.size() == 1 && count > 1) guesses.push_back(selector.Candidate(1));
+        }
+        const std::vector<Move> expected = SelectByTheRules(list);
+        ASSERT_TRUE(SameOrder(taken, expected)) << count << " moves, round " << round;
+        // The guess for the second move, made before the heap is built: a
+        // move with the second move's key other than the first, or the first
+        // itself when no runner-up was looked for.
+        if (count > 1) {
+          const Move& guess = guesses[0];
+          if (runnerUp == search::MoveSelector::RunnerUp::Wanted) {
+            EXPECT_FALSE(board::SameMove(guess, expected[0])) << count << " moves, round " << round;
+            EXPECT_FALSE(search::MoveBefore(guess, expected[1]) || search::MoveBefore(expected[1], guess))
+                << count << " moves, round " << round;
+          } else {
+            EXPECT_TRUE(board::SameMove(guess, expected[0])) << count << " moves, round " << round;
+          }
+        }
       }
     }
   }
