@@ -138,6 +138,55 @@ TEST_F(SearchTest, QuiesceStandsPatAtBetaWithoutGeneratingAndEmptiesTheLine) {
   EXPECT_EQ(search::counters.interiorNodes, 0u);
 }
 
+// In check the node's evasions are its moves. A mated node scores the mate
+// at its distance; it generated (and counts one call with no moves) only
+// when that score is below beta, and otherwise stands pat at once. A node in
+// check whose beta is the lowest score stands pat without generating.
+TEST_F(SearchTest, QuiesceInCheckCountsItsEvasionsAndScoresAMate) {
+  constexpr uint32_t kAny = 0xFFFFFFFFu;
+  struct Case {
+    const char* name;
+    const char* fen;
+    int16_t alpha, beta;
+    int16_t value;      // -1 for "not a mate score"
+    uint32_t calls;     // generation calls counted (kAny: its children generate too)
+    uint32_t moves;     // moves generated (kAny: at least one)
+    uint32_t interior;  // 1 when the node searched its moves
+  };
+  const Case cases[] = {
+      {"mated, window above the mate", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", -16000, 16000, -10000, 1, 0, 0},
+      {"mated, beta at the mate", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", -16000, -10000, -10000, 0, 0, 0},
+      {"mated by a double check", "R5k1/4Nppp/8/8/8/8/8/6K1 b - - 0 1", -16000, 16000, -10000, 1, 0, 0},
+      {"one evasion", "6k1/5ppp/8/8/8/8/6PP/r5K1 w - - 0 1", -16000, 16000, -1, kAny, kAny, 1},
+      {"evasions, beta the lowest score", "6k1/5ppp/8/8/8/8/6PP/r5K1 w - - 0 1", -16000, -16000, -16000, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Fen(c.fen);
+    search::counters = search::SearchCounters{};
+    board::generationCalls = 0;
+    board::generatedMoveTotal = 0;
+    search::PathMove* line = nullptr;
+    const int16_t value = search::Quiesce(c.alpha, c.beta, line, eval::TableInfo{});
+    if (c.value == -1) {
+      EXPECT_GT(value, -search::MateRange) << c.name;
+      EXPECT_LT(value, search::MateRange) << c.name;
+    } else {
+      EXPECT_EQ(value, c.value) << c.name;
+    }
+    if (c.calls != kAny) {
+      EXPECT_EQ(board::generationCalls, c.calls) << c.name;
+    }
+    if (c.moves != kAny) {
+      EXPECT_EQ(board::generatedMoveTotal, c.moves) << c.name;
+    } else {
+      EXPECT_GE(board::generatedMoveTotal, 1u) << c.name;
+    }
+    EXPECT_EQ(search::counters.interiorNodes, c.interior) << c.name;
+    EXPECT_EQ(search::counters.leafNodes + search::counters.interiorNodes, search::counters.nodes) << c.name;
+    search::ClearSlot(line);
+  }
+}
+
 // Below beta the captures are generated before the table's entry is read;
 // when the entry then lifts the node to beta it stands pat, and the
 // generator's counters read as if nothing had been generated.
