@@ -452,16 +452,28 @@ __attribute__((noinline)) bool ProbeFindsNoMove() {
 
 }  // namespace
 
+namespace {
+
+// Out of check, an unpinned pawn with an empty square ahead has a legal
+// move: one shift of the pawns' mask answers for most positions.
+inline bool SomePawnCanPush() {
+  const uint8_t c = sideToMove;
+  const uint64_t pawns = kindOccupancy[KindIndex(Pawn)] & colourOccupancy[c] & ~pinnedPieces;
+  const uint64_t ahead = c == White ? pawns << 8 : pawns >> 8;
+  return (ahead & ~OccupiedSquares()) != 0;
+}
+
+}  // namespace
+
 bool HasNoLegalMove() {
   ComputeCheckInfo();
-  if (checkCount == 0) {
-    // Out of check, an unpinned pawn with an empty square ahead has a legal
-    // move: one shift of the pawns' mask answers for most positions.
-    const uint8_t c = sideToMove;
-    const uint64_t pawns = kindOccupancy[KindIndex(Pawn)] & colourOccupancy[c] & ~pinnedPieces;
-    const uint64_t ahead = c == White ? pawns << 8 : pawns >> 8;
-    if ((ahead & ~OccupiedSquares()) != 0) return false;
-  }
+  if (checkCount == 0 && SomePawnCanPush()) return false;
+  return ProbeFindsNoMove();
+}
+
+bool HasNoLegalMoveOutOfCheck() {
+  ComputeCheckInfo();
+  if (checkCount != 0 || SomePawnCanPush()) return false;
   return ProbeFindsNoMove();
 }
 

@@ -29,4 +29,9 @@ void GenerateEvasions(MoveWriter& out);
 // error).
 bool HasNoLegalMove();
 
+// The same, except that in check (one or two checkers) it answers false
+// after the check information, without looking for an evasion: for a caller
+// that generates the evasions next and reads the answer from their count.
+bool HasNoLegalMoveOutOfCheck();
+
 }  // namespace board

@@ -7,6 +7,17 @@
 
 namespace eval {
 
+namespace {
+
+// The score from the running totals, for the side to move.
+inline int16_t ComputedScore() {
+  const int s = board::sideToMove & 1, o = 1 - s;
+  return static_cast<int16_t>(static_cast<uint16_t>(board::positionScore[s] + board::material[s] -
+                                                    board::positionScore[o] - board::material[o]));
+}
+
+}  // namespace
+
 // Scores the current position for the side to move from the running
 // material and positional totals. Checkmate scores by its distance from the
 // root, stalemate is 0, and a side in check gets no stand-pat value (-16000)
@@ -23,9 +34,14 @@ EvaluationStart BeginEvaluation() {
   // information first and stops at the first legal move it finds.
   EvaluationStart start;
   start.noLegalMove = board::HasNoLegalMove();
-  const int s = board::sideToMove & 1, o = 1 - s;
-  start.computed = static_cast<int16_t>(static_cast<uint16_t>(board::positionScore[s] + board::material[s] -
-                                                              board::positionScore[o] - board::material[o]));
+  start.computed = ComputedScore();
+  return start;
+}
+
+EvaluationStart BeginEvaluationBeforeEvasions() {
+  EvaluationStart start;
+  start.noLegalMove = board::HasNoLegalMoveOutOfCheck();
+  start.computed = ComputedScore();
   return start;
 }
 

@@ -27,6 +27,11 @@ struct EvaluationStart {
 };
 EvaluationStart BeginEvaluation();
 
+// The same for a caller that generates the evasions of a position in check
+// next: in check, noLegalMove is left false without looking for a move, and
+// the caller sets it from the evasions' count before FinishEvaluation.
+EvaluationStart BeginEvaluationBeforeEvasions();
+
 // The rest: the table's entry (probed here when info.depth is -2) bounds the
 // computed score. Between the two parts the caller may do any work that
 // neither reads nor changes the table, the counters the probe adds to or

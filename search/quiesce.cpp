@@ -45,8 +45,11 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   // slot is asked for before the evaluation.
   const uint32_t childBase = ChildSignatureBase();
   if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
-  const eval::EvaluationStart start = eval::BeginEvaluation();
   const bool pathFull = board::PathFull();
+  // A node in check that will generate its evasions learns from their count
+  // whether it has a legal move; its evaluation does not look for one.
+  const bool evasionsFollow = !pathFull && beta > -InfiniteScore;
+  eval::EvaluationStart start = evasionsFollow ? eval::BeginEvaluationBeforeEvasions() : eval::BeginEvaluation();
 
   // The captures are generated between the evaluation's two parts when the
   // node will most likely not stand pat: in check (no stand-pat value), or
@@ -65,6 +68,9 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   board::Move* list = nullptr;
   uint8_t count = 0;
   board::GenerateCaptures(list, count);
+  // In check, no evasion is no legal move (more checkers than a game allows
+  // are reported by the generator and answer as the legal-move test does).
+  if (board::checkCount != 0 && board::checkCount <= 2) start.noLegalMove = count == 0;
   // Capture lists are short and any of their moves may be the first taken,
   // so every child's slot is asked for at once.
   for (int k = 0; k < count; ++k) PrefetchChildSlot(childBase, list[k]);
