@@ -262,6 +262,13 @@ inline void MakeMoveAs(const Move& m) {
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const uint16_t n = static_cast<uint16_t>(p + 1);
 
+  // The search's common moves keep the totals for their take-back; every
+  // other move marks its copy as not to be restored.
+  if constexpr (!AnyMove && !WithText) {
+    savedTotals[p] = liveTotals;
+  } else {
+    savedTotals[p].restorable = 0;
+  }
   lastTo = to;
   const PieceCode piece = cells[from];
   EnterPath<AnyMove, WithText>(m, piece, p, n);
@@ -292,6 +299,31 @@ inline void MakeMoveAs(const Move& m) {
   StoreEnPassantAndSignature(flags, from, c, oldEp, n, signature);
   castlingRights[n] = rights;
   sideToMove = o;
+}
+
+// Takes back the path's move at ply p = ply - 1 when its make kept the totals
+// (a common move of the search): the board, the masks and the lists are
+// undone, and the totals, side to move and list counts are the copy.
+inline void RestoreSavedMove(uint16_t p) {
+  const Move& m = pathMove[p];
+  const Square from = m.from, to = m.to;
+  const uint8_t flags = m.flags;
+  const PieceCode captured = m.captured;
+  const uint8_t c = savedTotals[p].sideToMove;
+  ply = p;
+  RelocatePiece(c, to, from);
+  if (flags & Capture) {
+    // The victim goes back to the end of its list, whose count the move
+    // lowered by one.
+    const uint8_t o = static_cast<uint8_t>(1 - c);
+    cells[to] = captured;
+    colourOccupancy[o] ^= BitOf(to);
+    KindMaskOf(captured) ^= BitOf(to);
+    const uint8_t i = pieceCount[o];
+    listIndex[to] = i;
+    pieceList[o][i] = PieceEntry{to, captured};
+  }
+  liveTotals = savedTotals[p];
 }
 
 // Takes back `m`, the path's move at ply - 1; see UnmakeMove.
@@ -376,6 +408,18 @@ inline bool IsCommonMove(uint8_t flags, PieceCode mover, PieceCode victim) {
 __attribute__((noinline)) void MakeAnyMove(const Move& m) { MakeMoveAs<true>(m); }
 __attribute__((noinline)) void UnmakeAnyMove(const Move& m) { UnmakeMoveAs<true>(m); }
 
+// The take-back of a move whose make kept no totals (the game's moves and
+// the rare forms), out of line as well: each update is undone.
+__attribute__((noinline)) void UnmakeEachUpdate() {
+  const Move m = pathMove[ply - 1];
+  // The mover stands on the target square until the move is taken back.
+  if (__builtin_expect(IsCommonMove(m.flags, cells[m.to], m.captured), 1)) {
+    UnmakeMoveAs<false>(m);
+  } else {
+    UnmakeAnyMove(m);
+  }
+}
+
 }  // namespace
 
 // Plays `m`, a legal move of the current position, onto the path. At the end
@@ -408,12 +452,10 @@ void MakeSearchMove(const Move& m) {
 // so that making the same move again reuses them. At ply 0 nothing happens.
 void UnmakeMove() {
   if (ply == 0) return;
-  const Move m = pathMove[ply - 1];
-  // The mover stands on the target square until the move is taken back.
-  if (__builtin_expect(IsCommonMove(m.flags, cells[m.to], m.captured), 1)) {
-    UnmakeMoveAs<false>(m);
+  if (__builtin_expect(savedTotals[ply - 1].restorable != 0, 1)) {
+    RestoreSavedMove(static_cast<uint16_t>(ply - 1));
   } else {
-    UnmakeAnyMove(m);
+    UnmakeEachUpdate();
   }
   VORDANE_CHECK_POSITION("UnmakeMove");
 }
