@@ -448,8 +448,10 @@ void MakeSearchMove(const Move& m) {
 
 // Takes back pathMove[ply - 1]. The signature, castling rights, en-passant
 // square and last irreversible ply of the earlier position are still stored
-// at its index, so stepping back is enough for them. The path entries stay,
-// so that making the same move again reuses them. At ply 0 nothing happens.
+// at its index, so stepping back is enough for them; so are the totals when
+// the move was a common move of the search (see PlyTotals). The path entries
+// stay, so that making the same move again reuses them. At ply 0 nothing
+// happens.
 void UnmakeMove() {
   if (ply == 0) return;
   if (__builtin_expect(savedTotals[ply - 1].restorable != 0, 1)) {
