@@ -36,22 +36,6 @@ inline unsigned CornerRight(Square s) { return cornerRights.bit[s]; }
 // White queen side, Black king side, Black queen side.
 inline const HashKey& RightKey(int index) { return castlingHashTable[index < 2 ? White : Black][index & 1]; }
 
-// Moves the piece of colour c on `from` to the empty square `to`: the board,
-// its colour's and its kind's occupied squares, its list entry's square and
-// the list index of both squares.
-inline void RelocatePiece(uint8_t c, Square from, Square to) {
-  const PieceCode code = cells[from];
-  cells[to] = code;
-  cells[from] = Empty;
-  const uint64_t both = BitOf(from) | BitOf(to);
-  colourOccupancy[c] ^= both;
-  KindMaskOf(code) ^= both;
-  const uint8_t i = listIndex[from];
-  listIndex[to] = i;
-  listIndex[from] = 0;
-  pieceList[c][i].square = to;
-}
-
 // Positional totals are 16-bit and wrap, whatever the sum.
 inline void AddScore(uint8_t colour, int delta) {
   positionScore[colour] =
@@ -301,31 +285,6 @@ inline void MakeMoveAs(const Move& m) {
   sideToMove = o;
 }
 
-// Takes back the path's move at ply p = ply - 1 when its make kept the totals
-// (a common move of the search): the board, the masks and the lists are
-// undone, and the totals, side to move and list counts are the copy.
-inline void RestoreSavedMove(uint16_t p) {
-  const Move& m = pathMove[p];
-  const Square from = m.from, to = m.to;
-  const uint8_t flags = m.flags;
-  const PieceCode captured = m.captured;
-  const uint8_t c = savedTotals[p].sideToMove;
-  ply = p;
-  RelocatePiece(c, to, from);
-  if (flags & Capture) {
-    // The victim goes back to the end of its list, whose count the move
-    // lowered by one.
-    const uint8_t o = static_cast<uint8_t>(1 - c);
-    cells[to] = captured;
-    colourOccupancy[o] ^= BitOf(to);
-    KindMaskOf(captured) ^= BitOf(to);
-    const uint8_t i = pieceCount[o];
-    listIndex[to] = i;
-    pieceList[o][i] = PieceEntry{to, captured};
-  }
-  liveTotals = savedTotals[p];
-}
-
 // Takes back `m`, the path's move at ply - 1; see UnmakeMove.
 template <bool AnyMove>
 inline void UnmakeMoveAs(const Move m) {
@@ -408,17 +367,6 @@ inline bool IsCommonMove(uint8_t flags, PieceCode mover, PieceCode victim) {
 __attribute__((noinline)) void MakeAnyMove(const Move& m) { MakeMoveAs<true>(m); }
 __attribute__((noinline)) void UnmakeAnyMove(const Move& m) { UnmakeMoveAs<true>(m); }
 
-// The take-back of a move whose make kept no totals (the game's moves and
-// the rare forms), out of line as well: each update is undone.
-__attribute__((noinline)) void UnmakeEachUpdate() {
-  const Move m = pathMove[ply - 1];
-  // The mover stands on the target square until the move is taken back.
-  if (__builtin_expect(IsCommonMove(m.flags, cells[m.to], m.captured), 1)) {
-    UnmakeMoveAs<false>(m);
-  } else {
-    UnmakeAnyMove(m);
-  }
-}
 
 }  // namespace
 
@@ -446,20 +394,16 @@ void MakeSearchMove(const Move& m) {
   }
 }
 
-// Takes back pathMove[ply - 1]. The signature, castling rights, en-passant
-// square and last irreversible ply of the earlier position are still stored
-// at its index, so stepping back is enough for them; so are the totals when
-// the move was a common move of the search (see PlyTotals). The path entries
-// stay, so that making the same move again reuses them. At ply 0 nothing
-// happens.
-void UnmakeMove() {
-  if (ply == 0) return;
-  if (__builtin_expect(savedTotals[ply - 1].restorable != 0, 1)) {
-    RestoreSavedMove(static_cast<uint16_t>(ply - 1));
+// The take-back of a move whose make kept no totals (the game's moves and
+// the rare forms): each update is undone.
+__attribute__((noinline)) void UnmakeEachUpdate() {
+  const Move m = pathMove[ply - 1];
+  // The mover stands on the target square until the move is taken back.
+  if (__builtin_expect(IsCommonMove(m.flags, cells[m.to], m.captured), 1)) {
+    UnmakeMoveAs<false>(m);
   } else {
-    UnmakeEachUpdate();
+    UnmakeAnyMove(m);
   }
-  VORDANE_CHECK_POSITION("UnmakeMove");
 }
 
 }  // namespace board
