@@ -36,22 +36,6 @@ inline unsigned CornerRight(Square s) { return cornerRights.bit[s]; }
 // White queen side, Black king side, Black queen side.
 inline const HashKey& RightKey(int index) { return castlingHashTable[index < 2 ? White : Black][index & 1]; }
 
-// Moves the piece of colour c on `from` to the empty square `to`: the board,
-// its colour's and its kind's occupied squares, its list entry's square and
-// the list index of both squares.
-inline void RelocatePiece(uint8_t c, Square from, Square to) {
-  const PieceCode code = cells[from];
-  cells[to] = code;
-  cells[from] = Empty;
-  const uint64_t both = BitOf(from) | BitOf(to);
-  colourOccupancy[c] ^= both;
-  KindMaskOf(code) ^= both;
-  const uint8_t i = listIndex[from];
-  listIndex[to] = i;
-  listIndex[from] = 0;
-  pieceList[c][i].square = to;
-}
-
 // Positional totals are 16-bit and wrap, whatever the sum.
 inline void AddScore(uint8_t colour, int delta) {
   positionScore[colour] =
@@ -262,6 +246,13 @@ inline void MakeMoveAs(const Move& m) {
   const uint8_t o = static_cast<uint8_t>(1 - c);
   const uint16_t n = static_cast<uint16_t>(p + 1);
 
+  // The search's common moves keep the totals for their take-back; every
+  // other move marks its copy as not to be restored.
+  if constexpr (!AnyMove && !WithText) {
+    savedTotals[p] = liveTotals;
+  } else {
+    savedTotals[p].restorable = 0;
+  }
   lastTo = to;
   const PieceCode piece = cells[from];
   EnterPath<AnyMove, WithText>(m, piece, p, n);
@@ -376,6 +367,7 @@ inline bool IsCommonMove(uint8_t flags, PieceCode mover, PieceCode victim) {
 __attribute__((noinline)) void MakeAnyMove(const Move& m) { MakeMoveAs<true>(m); }
 __attribute__((noinline)) void UnmakeAnyMove(const Move& m) { UnmakeMoveAs<true>(m); }
 
+
 }  // namespace
 
 // Plays `m`, a legal move of the current position, onto the path. At the end
@@ -402,12 +394,9 @@ void MakeSearchMove(const Move& m) {
   }
 }
 
-// Takes back pathMove[ply - 1]. The signature, castling rights, en-passant
-// square and last irreversible ply of the earlier position are still stored
-// at its index, so stepping back is enough for them. The path entries stay,
-// so that making the same move again reuses them. At ply 0 nothing happens.
-void UnmakeMove() {
-  if (ply == 0) return;
+// The take-back of a move whose make kept no totals (the game's moves and
+// the rare forms): each update is undone.
+__attribute__((noinline)) void UnmakeEachUpdate() {
   const Move m = pathMove[ply - 1];
   // The mover stands on the target square until the move is taken back.
   if (__builtin_expect(IsCommonMove(m.flags, cells[m.to], m.captured), 1)) {
@@ -415,7 +404,6 @@ void UnmakeMove() {
   } else {
     UnmakeAnyMove(m);
   }
-  VORDANE_CHECK_POSITION("UnmakeMove");
 }
 
 }  // namespace board

@@ -3,6 +3,8 @@
 // en-passant state, last irreversible ply and the signature.
 #pragma once
 
+#include "board/consistency.h"
+#include "board/occupancy.h"
 #include "board/position.h"
 
 namespace board {
@@ -17,7 +19,68 @@ void MakeMove(const Move& m);
 // made with MakeMove.
 void MakeSearchMove(const Move& m);
 
-// Takes back pathMove[ply - 1]; pairs with MakeMove in last-in first-out order.
-void UnmakeMove();
+// Moves the piece of colour c on `from` to the empty square `to`: the board,
+// its colour's and its kind's occupied squares, its list entry's square and
+// the list index of both squares.
+inline void RelocatePiece(uint8_t c, Square from, Square to) {
+  const PieceCode code = cells[from];
+  cells[to] = code;
+  cells[from] = Empty;
+  const uint64_t both = BitOf(from) | BitOf(to);
+  colourOccupancy[c] ^= both;
+  KindMaskOf(code) ^= both;
+  const uint8_t i = listIndex[from];
+  listIndex[to] = i;
+  listIndex[from] = 0;
+  pieceList[c][i].square = to;
+}
+
+// Takes back the path's move at ply p = ply - 1 when its make kept the totals
+// (a common move of the search): the board, the masks and the lists are
+// undone, and the totals, side to move and list counts are the copy.
+inline void RestoreSavedMove(uint16_t p) {
+  const Move& m = pathMove[p];
+  const Square from = m.from, to = m.to;
+  const uint8_t flags = m.flags;
+  const PieceCode captured = m.captured;
+  const uint8_t c = savedTotals[p].sideToMove;
+  ply = p;
+  RelocatePiece(c, to, from);
+  if (flags & Capture) {
+    // The victim goes back to the end of its list, whose count the move
+    // lowered by one.
+    const uint8_t o = static_cast<uint8_t>(1 - c);
+    cells[to] = captured;
+    colourOccupancy[o] ^= BitOf(to);
+    KindMaskOf(captured) ^= BitOf(to);
+    const uint8_t i = pieceCount[o];
+    listIndex[to] = i;
+    pieceList[o][i] = PieceEntry{to, captured};
+  }
+  liveTotals = savedTotals[p];
+}
+
+// The take-back of a move whose make kept no totals (the game's moves and
+// the rare forms): each update is undone.
+void UnmakeEachUpdate();
+
+// Takes back pathMove[ply - 1]; pairs with MakeMove in last-in first-out
+// order. The signature, castling rights, en-passant square and last
+// irreversible ply of the earlier position are still stored at its index, so
+// stepping back is enough for them; so are the totals when the move was a
+// common move of the search (see PlyTotals). The path entries stay, so that
+// making the same move again reuses them. At ply 0 nothing happens. Inline:
+// the search takes back a move at every node, and the common take-back is
+// a few dozen instructions.
+inline void UnmakeMove() {
+  if (ply == 0) return;
+  const uint16_t p = static_cast<uint16_t>(ply - 1);
+  if (__builtin_expect(savedTotals[p].restorable != 0, 1)) {
+    RestoreSavedMove(p);
+  } else {
+    UnmakeEachUpdate();
+  }
+  VORDANE_CHECK_POSITION("UnmakeMove");
+}
 
 }  // namespace board

@@ -127,6 +127,27 @@ constexpr int KindIndex(PieceCode code) {
 // Position state and game path
 // ---------------------------------------------------------------------------
 
+// The totals a move changes besides the board and the lists sit together in
+// one record, so that the search's make can keep a copy of them for its ply
+// and the take-back put them back with one copy instead of undoing each
+// update. A take-back undoes exactly what its move added (the positional
+// totals wrap alike both ways), so the copy holds what undoing would give as
+// long as the square tables, piece values and capture bias stay as they were
+// between the move and its take-back, which holds within a search.
+struct PlyTotals {
+  Square lastTo = 0;
+  uint8_t sideToMove = White;
+  uint8_t pieceCount[2] = {0, 0};
+  // In a copy kept for a ply: nonzero when the take-back may restore the
+  // copy; 0 when it must undo the move's updates one by one (a move of the
+  // game, or a rare form). The live record always holds 1, so that a copy
+  // taken of it needs no further store.
+  uint8_t restorable = 1;
+  Square kingSquare[2] = {0, 0};
+  int16_t positionScore[2] = {0, 0};
+  int32_t material[2] = {0, 0};
+};
+
 // The board, its lists and totals, and the game path live in one object, and
 // each part is known by its own name through a reference to its member. In
 // a position-independent executable every separate global array costs an
@@ -135,12 +156,7 @@ constexpr int KindIndex(PieceCode code) {
 struct PositionState {
   uint16_t ply = 0;
   uint16_t pathTop = 0;
-  Square lastTo = 0;
-  uint8_t sideToMove = White;
-  uint8_t pieceCount[2] = {0, 0};
-  Square kingSquare[2] = {0, 0};
-  int16_t positionScore[2] = {0, 0};
-  int32_t material[2] = {0, 0};
+  PlyTotals totals;
   int32_t captureBias = 1;
   // The squares each colour's pieces stand on, one bit per playing square
   // (board/occupancy.h numbers them); kept with every change of the cells.
@@ -161,17 +177,20 @@ struct PositionState {
   HashKey hashSignature[PathCapacity + 1] = {};
   uint16_t lastIrreversible[PathCapacity + 1] = {};
   Square epSquare[PathCapacity + 1] = {};
+  // The totals before pathMove[p], as the search's make found them (see
+  // PlyTotals).
+  PlyTotals savedTotals[PathCapacity] = {};
 };
 extern PositionState positionState;
 
 inline constexpr auto& cells = positionState.cells;
 inline constexpr auto& pieceList = positionState.pieceList;
-inline constexpr auto& pieceCount = positionState.pieceCount;
+inline constexpr auto& pieceCount = positionState.totals.pieceCount;
 inline constexpr auto& listIndex = positionState.listIndex;
-inline constexpr auto& kingSquare = positionState.kingSquare;
-inline constexpr auto& sideToMove = positionState.sideToMove;
-inline constexpr auto& material = positionState.material;
-inline constexpr auto& positionScore = positionState.positionScore;
+inline constexpr auto& kingSquare = positionState.totals.kingSquare;
+inline constexpr auto& sideToMove = positionState.totals.sideToMove;
+inline constexpr auto& material = positionState.totals.material;
+inline constexpr auto& positionScore = positionState.totals.positionScore;
 inline constexpr auto& captureBias = positionState.captureBias;
 inline constexpr auto& colourOccupancy = positionState.colourOccupancy;
 inline constexpr auto& kindOccupancy = positionState.kindOccupancy;
@@ -184,7 +203,9 @@ inline constexpr auto& lastIrreversible = positionState.lastIrreversible;
 inline constexpr auto& epSquare = positionState.epSquare;
 inline constexpr auto& ply = positionState.ply;
 inline constexpr auto& pathTop = positionState.pathTop;
-inline constexpr auto& lastTo = positionState.lastTo;
+inline constexpr auto& lastTo = positionState.totals.lastTo;
+inline constexpr auto& liveTotals = positionState.totals;
+inline constexpr auto& savedTotals = positionState.savedTotals;
 
 // True when no further move fits on the path; every caller of MakeMove that
 // can reach the end (long games, deep search lines) tests this first.

@@ -2,6 +2,7 @@
 // the path, castling rights and their keys, the en-passant key, captures,
 // promotions and the last irreversible ply.
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +65,82 @@ TEST_F(BoardTest, EveryMoveRoundTripsInTacticalPositions) {
       ExpectRestored(before, m, m.captured != 0);
     }
   }
+}
+
+// Everything a snapshot holds, list order included, is the same.
+void ExpectSameSnapshot(const Snapshot& got, const Snapshot& want, const std::string& text) {
+  EXPECT_EQ(got.cells, want.cells) << text;
+  EXPECT_EQ(got.side, want.side) << text;
+  EXPECT_EQ(got.ply, want.ply) << text;
+  EXPECT_EQ(got.lastTo, want.lastTo) << text;
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(got.pieces[c], want.pieces[c]) << text;
+    EXPECT_EQ(got.kings[c], want.kings[c]) << text;
+    EXPECT_EQ(got.material[c], want.material[c]) << text;
+    EXPECT_EQ(got.score[c], want.score[c]) << text;
+  }
+}
+
+// The search's moves keep the totals for their take-back, which copies them
+// back instead of undoing each update. From the same position, that take-back
+// must leave exactly what the undoing one leaves after MakeMove, list order
+// included, for every move and for every reply one ply deeper.
+TEST_F(BoardTest, SearchMovesComeBackAsTheUndoingTakeBackLeavesThem) {
+  const char* fens[] = {
+      boardtest::KiwipeteFen,
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+      "4k3/8/8/KPp5/8/8/8/8 w - c6 0 1",
+  };
+  // Restores the whole position between the two take-backs compared.
+  auto start = std::make_unique<PositionState>();
+  auto middle = std::make_unique<PositionState>();
+  const auto undoneFrom = [](const PositionState& from, const Move& m) {
+    positionState = from;
+    MakeMove(m);
+    UnmakeMove();
+    const Snapshot undone = Snapshot::Take();
+    positionState = from;
+    return undone;
+  };
+  for (const char* fen : fens) {
+    SetUpFen(fen);
+    captureBias = 40;
+    *start = positionState;
+    for (const Move& m : Generate()) {
+      const std::string text = devtools::CoordinateText(m);
+      const Snapshot undone = undoneFrom(*start, m);
+      MakeSearchMove(m);
+      *middle = positionState;
+      for (const Move& reply : Generate()) {
+        const Snapshot replyUndone = undoneFrom(*middle, reply);
+        MakeSearchMove(reply);
+        UnmakeMove();
+        ExpectSameSnapshot(Snapshot::Take(), replyUndone, text + " " + devtools::CoordinateText(reply));
+        positionState = *middle;
+      }
+      UnmakeMove();
+      ExpectSameSnapshot(Snapshot::Take(), undone, text);
+      boardtest::ExpectConsistent();
+      positionState = *start;
+    }
+  }
+}
+
+// A move of the game is taken back by undoing its updates with the tables of
+// the moment: each search prepares its own tables and capture bias, so they
+// may have changed since the move was made, and the totals the move found
+// then are not the answer.
+TEST_F(BoardTest, AGameMoveIsUndoneWithTheCaptureBiasOfItsTakeBack) {
+  SetUpFen(boardtest::KiwipeteFen);
+  captureBias = 1;
+  const Move capture = Find("e5f7");
+  ASSERT_EQ(capture.flags, Capture);
+  const int16_t blackScore = positionScore[Black];
+  MakeMove(capture);
+  captureBias = 40;
+  UnmakeMove();
+  EXPECT_EQ(positionScore[Black], static_cast<int16_t>(blackScore + 39));
 }
 
 TEST_F(BoardTest, ReuseRuleKeepsTheTextAndTheTop) {

@@ -78,7 +78,7 @@ TEST_F(SetBoardTest, ReadsEveryFieldAndDefaultsTheMissingOnes) {
     EXPECT_EQ(board::ply, 0);
     const board::PositionState got = board::positionState;
     ASSERT_TRUE(devtools::SetupFen(c.same != nullptr ? c.same : c.fen));
-    EXPECT_EQ(got.sideToMove, board::sideToMove);
+    EXPECT_EQ(got.totals.sideToMove, board::sideToMove);
     EXPECT_EQ(got.castlingRights[0], board::castlingRights[0]);
     EXPECT_EQ(got.epSquare[0], board::epSquare[0]);
     EXPECT_EQ(std::memcmp(got.cells, board::cells, sizeof got.cells), 0);
