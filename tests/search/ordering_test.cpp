@@ -143,6 +143,36 @@ bool SameOrder(const std::vector<Move>& a, const std::vector<Move>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), board::SameMove);
 }
 
+// The order the move heap itself hands `list` out in, with addAfter(take)
+// run after each take (history added while the moves are searched).
+template <typename AddAfter>
+std::vector<Move> HeapOrder(std::vector<Move> heap, AddAfter&& addAfter) {
+  const int count = static_cast<int>(heap.size());
+  std::vector<Move> order;
+  search::BuildMoveHeap(heap.data(), count);
+  for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
+    if (i > 0) search::SiftDownMove(heap.data(), 0, i);
+    order.push_back(heap[0]);
+    addAfter(take);
+    if (i > 0) heap[0] = heap[i];
+  }
+  return order;
+}
+
+// The order MoveSelector hands `list` out in, with addAfter as above.
+template <typename AddAfter>
+std::vector<Move> SelectorOrder(const std::vector<Move>& list, search::MoveSelector::RunnerUp runnerUp,
+                                AddAfter&& addAfter) {
+  std::vector<Move> taken;
+  search::MoveSelector selector(list.data(), static_cast<int>(list.size()), runnerUp);
+  Move move;
+  for (int take = 0; selector.Next(move); ++take) {
+    taken.push_back(move);
+    addAfter(take);
+  }
+  return taken;
+}
+
 TEST_F(OrderingTest, LazySelectionAndRootSortHandOutTheBestFirst) {
   board::lastTo = 0;  // the ranked moves' destinations include d5
   std::mt19937 random(7);
@@ -229,27 +259,13 @@ TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
 
     search::ClearHistory();
     for (const Addition& a : start) search::AddHistory(a.side, a.move, 0);
-    std::vector<Move> heap = list, expected;
-    search::BuildMoveHeap(heap.data(), count);
-    for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
-      if (i > 0) search::SiftDownMove(heap.data(), 0, i);
-      expected.push_back(heap[0]);
-      addAfter(take);
-      if (i > 0) heap[0] = heap[i];
-    }
+    const std::vector<Move> expected = HeapOrder(list, addAfter);
 
     // With or without the runner-up looked for (node and quiescence search).
     for (const auto runnerUp : {search::MoveSelector::RunnerUp::Wanted, search::MoveSelector::RunnerUp::NotWanted}) {
       search::ClearHistory();
       for (const Addition& a : start) search::AddHistory(a.side, a.move, 0);
-      std::vector<Move> taken;
-      search::MoveSelector selector(list.data(), count, runnerUp);
-      Move move;
-      for (int take = 0; selector.Next(move); ++take) {
-        taken.push_back(move);
-        addAfter(take);
-      }
-      EXPECT_TRUE(SameOrder(taken, expected))
+      EXPECT_TRUE(SameOrder(SelectorOrder(list, runnerUp, addAfter), expected))
           << "round " << round << ", " << count << " moves, runner-up "
           << (runnerUp == search::MoveSelector::RunnerUp::Wanted ? "wanted" : "not wanted");
     }
@@ -292,24 +308,11 @@ TEST_F(OrderingTest, KeyedSelectionFollowsHistoryThatBreaksTheHeapBelow) {
     };
 
     start();
-    std::vector<Move> heap = list, expected;
-    search::BuildMoveHeap(heap.data(), count);
-    for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
-      if (i > 0) search::SiftDownMove(heap.data(), 0, i);
-      expected.push_back(heap[0]);
-      addAfter(take);
-      if (i > 0) heap[0] = heap[i];
-    }
+    const std::vector<Move> expected = HeapOrder(list, addAfter);
 
     start();
-    std::vector<Move> taken;
-    search::MoveSelector selector(list.data(), count);
-    Move move;
-    for (int take = 0; selector.Next(move); ++take) {
-      taken.push_back(move);
-      addAfter(take);
-    }
-    ASSERT_TRUE(SameOrder(taken, expected)) << "round " << round << ", " << count << " moves";
+    ASSERT_TRUE(SameOrder(SelectorOrder(list, search::MoveSelector::RunnerUp::Wanted, addAfter), expected))
+        << "round " << round << ", " << count << " moves";
   }
 }
 
