@@ -367,7 +367,6 @@ inline bool IsCommonMove(uint8_t flags, PieceCode mover, PieceCode victim) {
 __attribute__((noinline)) void MakeAnyMove(const Move& m) { MakeMoveAs<true>(m); }
 __attribute__((noinline)) void UnmakeAnyMove(const Move& m) { UnmakeMoveAs<true>(m); }
 
-
 }  // namespace
 
 // Plays `m`, a legal move of the current position, onto the path. At the end

@@ -450,10 +450,6 @@ __attribute__((noinline)) bool ProbeFindsNoMove() {
   return !probe.found;
 }
 
-}  // namespace
-
-namespace {
-
 // Out of check, an unpinned pawn with an empty square ahead has a legal
 // move: one shift of the pawns' mask answers for most positions.
 inline bool SomePawnCanPush() {

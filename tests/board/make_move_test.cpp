@@ -19,28 +19,33 @@ using boardtest::Generate;
 using boardtest::Snapshot;
 using boardtest::Sq;
 
-void ExpectRestored(const Snapshot& before, const Move& m, bool captured) {
-  Snapshot after = Snapshot::Take();
-  const std::string text = devtools::CoordinateText(m);
-  EXPECT_EQ(after.cells, before.cells) << text;
-  EXPECT_EQ(after.side, before.side) << text;
-  EXPECT_EQ(after.ply, before.ply) << text;
-  EXPECT_EQ(after.lastTo, before.lastTo) << text;
+// Everything a snapshot holds is the same, list order included, except for
+// the list of colour `unordered` (-1 for none), which must hold the same
+// pieces in any order.
+void ExpectSameSnapshot(const Snapshot& got, const Snapshot& want, const std::string& text, int unordered = -1) {
+  EXPECT_EQ(got.cells, want.cells) << text;
+  EXPECT_EQ(got.side, want.side) << text;
+  EXPECT_EQ(got.ply, want.ply) << text;
+  EXPECT_EQ(got.lastTo, want.lastTo) << text;
   for (int c = 0; c < 2; ++c) {
-    EXPECT_EQ(after.kings[c], before.kings[c]) << text;
-    EXPECT_EQ(after.material[c], before.material[c]) << text;
-    EXPECT_EQ(after.score[c], before.score[c]) << text;
-    // Without a capture the lists come back in the same order; a captured
-    // piece returns at the end of its list.
-    if (!captured || c == before.side) {
-      EXPECT_EQ(after.pieces[c], before.pieces[c]) << text;
+    EXPECT_EQ(got.kings[c], want.kings[c]) << text;
+    EXPECT_EQ(got.material[c], want.material[c]) << text;
+    EXPECT_EQ(got.score[c], want.score[c]) << text;
+    if (c != unordered) {
+      EXPECT_EQ(got.pieces[c], want.pieces[c]) << text;
     } else {
-      std::vector<std::pair<Square, PieceCode>> a = after.pieces[c], b = before.pieces[c];
+      std::vector<std::pair<Square, PieceCode>> a = got.pieces[c], b = want.pieces[c];
       std::sort(a.begin(), a.end());
       std::sort(b.begin(), b.end());
       EXPECT_EQ(a, b) << text;
     }
   }
+}
+
+// Without a capture the lists come back in the same order; a captured piece
+// returns at the end of its list.
+void ExpectRestored(const Snapshot& before, const Move& m, bool captured) {
+  ExpectSameSnapshot(Snapshot::Take(), before, devtools::CoordinateText(m), captured ? 1 - before.side : -1);
   boardtest::ExpectConsistent();
 }
 
@@ -64,20 +69,6 @@ TEST_F(BoardTest, EveryMoveRoundTripsInTacticalPositions) {
       UnmakeMove();
       ExpectRestored(before, m, m.captured != 0);
     }
-  }
-}
-
-// Everything a snapshot holds, list order included, is the same.
-void ExpectSameSnapshot(const Snapshot& got, const Snapshot& want, const std::string& text) {
-  EXPECT_EQ(got.cells, want.cells) << text;
-  EXPECT_EQ(got.side, want.side) << text;
-  EXPECT_EQ(got.ply, want.ply) << text;
-  EXPECT_EQ(got.lastTo, want.lastTo) << text;
-  for (int c = 0; c < 2; ++c) {
-    EXPECT_EQ(got.pieces[c], want.pieces[c]) << text;
-    EXPECT_EQ(got.kings[c], want.kings[c]) << text;
-    EXPECT_EQ(got.material[c], want.material[c]) << text;
-    EXPECT_EQ(got.score[c], want.score[c]) << text;
   }
 }
 
