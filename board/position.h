@@ -71,11 +71,6 @@ struct Move {
   PieceCode captured = 0;
   PieceCode promotion = 0;
   uint8_t flags = 0;
-  // Fills the record to a whole word, so that copying a move is one 8-byte
-  // load and store: a copy of the seven named bytes is made of two
-  // overlapping 4-byte moves, and reading a field that spans them back
-  // before they are done stalls the load.
-  uint8_t unused = 0;
 };
 
 // Two moves are the same move when every field is equal.
