@@ -217,6 +217,67 @@ __attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
   if (queenSide && CastlingAllowed(false, attacked)) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
 }
 
+// The legal moves of side C's king on k when C is to move and not in check,
+// worked out before the piece loop visits the king, so that the loop keeps
+// its registers for the other pieces: the safe steps as occupancy bits and
+// whether each castling may be played. The same moves as KingMoves gives,
+// found the same way; out of check no step is excluded by direction, and the
+// squares a king may step to are those of its reach not held by its own
+// pieces.
+struct KingPlan {
+  Square k = 0;
+  uint64_t steps = 0;
+  bool kingSide = false;
+  bool queenSide = false;
+};
+
+template <uint8_t C>
+__attribute__((always_inline)) inline KingPlan PlanKingOutOfCheck() {
+  constexpr uint8_t o = static_cast<uint8_t>(1 - C);
+  KingPlan plan;
+  const Square k = kingSquare[C];
+  plan.k = k;
+  if (!IsPlayingSquare(k)) return plan;
+  constexpr uint8_t rights = C == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
+  const bool mayCastle = (castlingRights[ply] & rights) != 0;
+  const bool kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
+  const bool queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
+  const uint64_t kingBit = BitOf(k);
+  const uint64_t steps = occupancyTables.captureReach[KingTaker][occupancyTables.indexOf[k]] & ~colourOccupancy[C];
+  uint64_t targets = steps;
+  if (kingSide) targets |= CastlingPath(true);
+  if (queenSide) targets |= CastlingPath(false);
+  if (targets == 0) return plan;
+  uint64_t safe;
+  if ((targets & (targets - 1)) == 0) {
+    safe = IsAttacked(occupancyTables.squareOf[LowestBit(targets)], o) ? 0 : targets;
+  } else {
+    safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~kingBit);
+  }
+  plan.steps = safe & steps;
+  const uint64_t attacked = targets & ~safe;
+  plan.kingSide = kingSide && CastlingAllowed(true, attacked);
+  plan.queenSide = queenSide && CastlingAllowed(false, attacked);
+  return plan;
+}
+
+// The moves of a planned king, in the order KingMoves lists them.
+template <typename Out>
+__attribute__((always_inline)) inline void PlannedKingMoves(Out& out, const KingPlan& plan) {
+  const Square k = plan.k;
+  if (plan.steps != 0) {
+#pragma GCC unroll 8
+    for (int16_t step : kingStepOrder) {
+      const Square t = static_cast<Square>(k + step);
+      if ((plan.steps & BitOf(t)) == 0) continue;
+      const PieceCode here = cells[t];
+      out.Add(k, t, here, 0, here == Empty ? 0 : Capture);
+    }
+  }
+  if (plan.kingSide) out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
+  if (plan.queenSide) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+}
+
 // Moves of the side to move's pieces that reach q in one move, pawns
 // excepted: a knight of c with no pin, then the nearest piece along each
 // diagonal and orthogonal direction when it is a slider of c whose pin lies
@@ -353,6 +414,7 @@ void UncheckedSide(MoveWriter& writer) {
   constexpr uint8_t o = static_cast<uint8_t>(1 - C);
   MoveWriter out = writer;
   const SidePawnContext<C> pawns;
+  const KingPlan king = PlanKingOutOfCheck<C>();
   ForEachOwnPiece([&](Square s) { SidePawnMoves(out, pawns, s); }, [&](Square s) { KnightMoves(out, s, o); },
                   [&](Square s, PieceCode code, int16_t pin) {
                     ForEachSliderDirection(code, pin, [&](int step) {
@@ -360,7 +422,14 @@ void UncheckedSide(MoveWriter& writer) {
                       return false;
                     });
                   },
-                  [&](Square s) { KingMoves(out, s); });
+                  [&](Square s) {
+                    // Only an edited position has a second king of one colour.
+                    if (s == king.k) {
+                      PlannedKingMoves(out, king);
+                    } else {
+                      KingMoves(out, s);
+                    }
+                  });
   writer.next = out.next;
 }
 
