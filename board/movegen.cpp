@@ -156,23 +156,14 @@ __attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
   const bool mayCastle = checkCount == 0 && (castlingRights[ply] & rights) != 0;
   const bool kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
   const bool queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
-  // The eight neighbours, orthogonal first; one off the board holds the
-  // border code, which is neither empty nor an enemy. A king out of check
-  // hemmed in by its own pieces and the edge, as in most opening positions,
-  // is seen so with one branch-free test of all eight.
-  const bool mayStep = checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o));
-  uint64_t targets = 0;
-  if (mayStep) {
-    for (int16_t step : kingStepOrder) {
-      const Square t = static_cast<Square>(k + step);
-      const PieceCode here = cells[t];
-      if (here == Empty) {
-        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-      } else if (!IsOccupiedBy(here, o) || -step == e0 || -step == e1) {
-        continue;
-      }
-      targets |= BitOf(t);
-    }
+  // The neighbours on the board not held by an own piece; then, along each
+  // checking line, the square away from the checker, and the square towards
+  // it unless the checker stands there to be taken.
+  uint64_t targets = occupancyTables.captureReach[KingTaker][occupancyTables.indexOf[k]] & ~colourOccupancy[c];
+  for (const int16_t e : {e0, e1}) {
+    if (e == 0) continue;
+    targets &= ~BitOf(static_cast<Square>(k - e));
+    if (cells[k + e] == Empty) targets &= ~BitOf(static_cast<Square>(k + e));
   }
   const uint64_t steps = targets;
   if (kingSide) targets |= CastlingPath(true);
@@ -204,7 +195,7 @@ __attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
   } else {
     safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~BitOf(k));
   }
-  if (mayStep) {
+  if ((safe & steps) != 0) {
     for (int16_t step : kingStepOrder) {
       const Square t = static_cast<Square>(k + step);
       if ((safe & BitOf(t)) == 0) continue;
