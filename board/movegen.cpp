@@ -277,12 +277,12 @@ __attribute__((always_inline)) inline void PlannedKingMoves(Out& out, const King
 template <typename Out>
 inline void ArrivalsOnSquare(Out& out, Square q, uint8_t c, int16_t skip, PieceCode victim, uint8_t flags) {
   const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
-  // Seldom does a knight stand on one of the eight squares: one test of all
-  // eight without a branch per square comes first.
-  bool anyKnight = false;
-#pragma GCC unroll 8
-  for (int16_t step : knightSteps) anyKnight |= cells[q + step] == ownKnight;
-  if (anyKnight) {
+  // Seldom does a knight stand a jump away, or a slider of c on one of the
+  // square's lines: the kind masks tell at once, before any square is
+  // looked at.
+  const int qb = occupancyTables.indexOf[q];
+  const uint64_t own = colourOccupancy[c];
+  if ((kindOccupancy[KindIndex(Knight)] & own & occupancyTables.captureReach[KnightTaker][qb]) != 0) {
     for (int16_t step : knightSteps) {
       const Square n = static_cast<Square>(q + step);
       if (cells[n] == ownKnight && pinDirection[n] == 0) out.Add(n, q, victim, 0, flags);
@@ -290,9 +290,11 @@ inline void ArrivalsOnSquare(Out& out, Square q, uint8_t c, int16_t skip, PieceC
     if (FoundMove(out)) return;
   }
   const uint64_t occupied = OccupiedSquares();
-  const uint64_t own = colourOccupancy[c];
+  const bool diagonal = (DiagonalSliders(c) & occupancyTables.captureReach[BishopTaker][qb]) != 0;
+  const bool straight = (StraightSliders(c) & occupancyTables.captureReach[RookTaker][qb]) != 0;
 #pragma GCC unroll 8
   for (int d = 0; d < 8; ++d) {
+    if (!(d < 4 ? diagonal : straight)) continue;
     const int16_t step = directionSteps[d];
     if (step == skip) continue;
     const uint64_t nearest = NearestOnRay(occupied & RayFrom(q, d), d);
