@@ -28,9 +28,26 @@ inline uint64_t BitsBetween(int a, int b, int d) {
   return occupancyTables.ray[a][d] ^ occupancyTables.ray[b][d] ^ (uint64_t{1} << b);
 }
 
-// The direction from the playing square `from` towards the aligned square
-// `to` (a line of the difference table).
-inline int DirectionTowards(Square from, Square to) { return DirectionOf(lineTable.step[LineRow(from) + to]); }
+// For two squares on one line, by their bit numbers, the direction number
+// from the first towards the second; 0 for squares on no common line, which
+// the callers never ask about. One load from the bit numbers the callers
+// hold, where the difference table needs the squares first and its step
+// turned into a direction after.
+struct LineDirections {
+  uint8_t towards[64][64];
+};
+constexpr LineDirections BuildLineDirections() {
+  LineDirections table{};
+  for (int a = 0; a < 64; ++a) {
+    for (int d = 0; d < 8; ++d) {
+      for (uint64_t ray = occupancyTables.ray[a][d]; ray != 0; ray &= ray - 1) {
+        table.towards[a][LowestBit(ray)] = static_cast<uint8_t>(d);
+      }
+    }
+  }
+  return table;
+}
+constexpr LineDirections lineDirections = BuildLineDirections();
 
 // The pieces of colour `attacker` that take onto the square of bit b in one
 // step (pawn, knight or king), and its sliders that stand on a line through
@@ -63,7 +80,7 @@ bool IsAttacked(Square s, uint8_t attacker) {
   const uint64_t occupied = OccupiedSquares();
   for (; sliders != 0; sliders &= sliders - 1) {
     const int p = LowestBit(sliders);
-    if ((occupied & BitsBetween(b, p, DirectionTowards(s, occupancyTables.squareOf[p]))) == 0) return true;
+    if ((occupied & BitsBetween(b, p, lineDirections.towards[b][p])) == 0) return true;
   }
   return false;
 }
@@ -135,10 +152,11 @@ __attribute__((noinline)) void ResolveChecksAndPins(uint64_t steppers, uint64_t 
   const uint64_t occupied = OccupiedSquares();
   for (; sliders != 0; sliders &= sliders - 1) {
     const int bit = LowestBit(sliders);
-    const Square s = occupancyTables.squareOf[bit];
-    const int16_t step = lineTable.step[base + s];
-    const uint64_t between = occupied & BitsBetween(kb, bit, DirectionOf(step));
+    const int d = lineDirections.towards[kb][bit];
+    const uint64_t between = occupied & BitsBetween(kb, bit, d);
     if ((between & (between - 1)) != 0) continue;  // two pieces between: neither check nor pin
+    const int16_t step = directionSteps[d];
+    const Square s = occupancyTables.squareOf[bit];
     if (between != 0) {
       if ((between & colourOccupancy[c]) != 0 && pinned < 8) {
         const Square blocker = occupancyTables.squareOf[LowestBit(between)];

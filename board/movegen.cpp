@@ -156,23 +156,14 @@ __attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
   const bool mayCastle = checkCount == 0 && (castlingRights[ply] & rights) != 0;
   const bool kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
   const bool queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
-  // The eight neighbours, orthogonal first; one off the board holds the
-  // border code, which is neither empty nor an enemy. A king out of check
-  // hemmed in by its own pieces and the edge, as in most opening positions,
-  // is seen so with one branch-free test of all eight.
-  const bool mayStep = checkCount != 0 || AnyStepLandsIn(k, kingStepOrder, EmptyOrPiecesOf(o));
-  uint64_t targets = 0;
-  if (mayStep) {
-    for (int16_t step : kingStepOrder) {
-      const Square t = static_cast<Square>(k + step);
-      const PieceCode here = cells[t];
-      if (here == Empty) {
-        if (step == e0 || step == e1 || -step == e0 || -step == e1) continue;
-      } else if (!IsOccupiedBy(here, o) || -step == e0 || -step == e1) {
-        continue;
-      }
-      targets |= BitOf(t);
-    }
+  // The neighbours on the board not held by an own piece; then, along each
+  // checking line, the square away from the checker, and the square towards
+  // it unless the checker stands there to be taken.
+  uint64_t targets = occupancyTables.captureReach[KingTaker][occupancyTables.indexOf[k]] & ~colourOccupancy[c];
+  for (const int16_t e : {e0, e1}) {
+    if (e == 0) continue;
+    targets &= ~BitOf(static_cast<Square>(k - e));
+    if (cells[k + e] == Empty) targets &= ~BitOf(static_cast<Square>(k + e));
   }
   const uint64_t steps = targets;
   if (kingSide) targets |= CastlingPath(true);
@@ -204,7 +195,7 @@ __attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
   } else {
     safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~BitOf(k));
   }
-  if (mayStep) {
+  if ((safe & steps) != 0) {
     for (int16_t step : kingStepOrder) {
       const Square t = static_cast<Square>(k + step);
       if ((safe & BitOf(t)) == 0) continue;
@@ -217,6 +208,67 @@ __attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
   if (queenSide && CastlingAllowed(false, attacked)) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
 }
 
+// The legal moves of side C's king on k when C is to move and not in check,
+// worked out before the piece loop visits the king, so that the loop keeps
+// its registers for the other pieces: the safe steps as occupancy bits and
+// whether each castling may be played. The same moves as KingMoves gives,
+// found the same way; out of check no step is excluded by direction, and the
+// squares a king may step to are those of its reach not held by its own
+// pieces.
+struct KingPlan {
+  Square k = 0;
+  uint64_t steps = 0;
+  bool kingSide = false;
+  bool queenSide = false;
+};
+
+template <uint8_t C>
+__attribute__((always_inline)) inline KingPlan PlanKingOutOfCheck() {
+  constexpr uint8_t o = static_cast<uint8_t>(1 - C);
+  KingPlan plan;
+  const Square k = kingSquare[C];
+  plan.k = k;
+  if (!IsPlayingSquare(k)) return plan;
+  constexpr uint8_t rights = C == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
+  const bool mayCastle = (castlingRights[ply] & rights) != 0;
+  const bool kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
+  const bool queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
+  const uint64_t kingBit = BitOf(k);
+  const uint64_t steps = occupancyTables.captureReach[KingTaker][occupancyTables.indexOf[k]] & ~colourOccupancy[C];
+  uint64_t targets = steps;
+  if (kingSide) targets |= CastlingPath(true);
+  if (queenSide) targets |= CastlingPath(false);
+  if (targets == 0) return plan;
+  uint64_t safe;
+  if ((targets & (targets - 1)) == 0) {
+    safe = IsAttacked(occupancyTables.squareOf[LowestBit(targets)], o) ? 0 : targets;
+  } else {
+    safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~kingBit);
+  }
+  plan.steps = safe & steps;
+  const uint64_t attacked = targets & ~safe;
+  plan.kingSide = kingSide && CastlingAllowed(true, attacked);
+  plan.queenSide = queenSide && CastlingAllowed(false, attacked);
+  return plan;
+}
+
+// The moves of a planned king, in the order KingMoves lists them.
+template <typename Out>
+__attribute__((always_inline)) inline void PlannedKingMoves(Out& out, const KingPlan& plan) {
+  const Square k = plan.k;
+  if (plan.steps != 0) {
+#pragma GCC unroll 8
+    for (int16_t step : kingStepOrder) {
+      const Square t = static_cast<Square>(k + step);
+      if ((plan.steps & BitOf(t)) == 0) continue;
+      const PieceCode here = cells[t];
+      out.Add(k, t, here, 0, here == Empty ? 0 : Capture);
+    }
+  }
+  if (plan.kingSide) out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
+  if (plan.queenSide) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+}
+
 // Moves of the side to move's pieces that reach q in one move, pawns
 // excepted: a knight of c with no pin, then the nearest piece along each
 // diagonal and orthogonal direction when it is a slider of c whose pin lies
@@ -225,12 +277,12 @@ __attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
 template <typename Out>
 inline void ArrivalsOnSquare(Out& out, Square q, uint8_t c, int16_t skip, PieceCode victim, uint8_t flags) {
   const PieceCode ownKnight = static_cast<PieceCode>(Knight | c);
-  // Seldom does a knight stand on one of the eight squares: one test of all
-  // eight without a branch per square comes first.
-  bool anyKnight = false;
-#pragma GCC unroll 8
-  for (int16_t step : knightSteps) anyKnight |= cells[q + step] == ownKnight;
-  if (anyKnight) {
+  // Seldom does a knight stand a jump away, or a slider of c on one of the
+  // square's lines: the kind masks tell at once, before any square is
+  // looked at.
+  const int qb = occupancyTables.indexOf[q];
+  const uint64_t own = colourOccupancy[c];
+  if ((kindOccupancy[KindIndex(Knight)] & own & occupancyTables.captureReach[KnightTaker][qb]) != 0) {
     for (int16_t step : knightSteps) {
       const Square n = static_cast<Square>(q + step);
       if (cells[n] == ownKnight && pinDirection[n] == 0) out.Add(n, q, victim, 0, flags);
@@ -238,9 +290,11 @@ inline void ArrivalsOnSquare(Out& out, Square q, uint8_t c, int16_t skip, PieceC
     if (FoundMove(out)) return;
   }
   const uint64_t occupied = OccupiedSquares();
-  const uint64_t own = colourOccupancy[c];
+  const bool diagonal = (DiagonalSliders(c) & occupancyTables.captureReach[BishopTaker][qb]) != 0;
+  const bool straight = (StraightSliders(c) & occupancyTables.captureReach[RookTaker][qb]) != 0;
 #pragma GCC unroll 8
   for (int d = 0; d < 8; ++d) {
+    if (!(d < 4 ? diagonal : straight)) continue;
     const int16_t step = directionSteps[d];
     if (step == skip) continue;
     const uint64_t nearest = NearestOnRay(occupied & RayFrom(q, d), d);
@@ -353,6 +407,7 @@ void UncheckedSide(MoveWriter& writer) {
   constexpr uint8_t o = static_cast<uint8_t>(1 - C);
   MoveWriter out = writer;
   const SidePawnContext<C> pawns;
+  const KingPlan king = PlanKingOutOfCheck<C>();
   ForEachOwnPiece([&](Square s) { SidePawnMoves(out, pawns, s); }, [&](Square s) { KnightMoves(out, s, o); },
                   [&](Square s, PieceCode code, int16_t pin) {
                     ForEachSliderDirection(code, pin, [&](int step) {
@@ -360,7 +415,14 @@ void UncheckedSide(MoveWriter& writer) {
                       return false;
                     });
                   },
-                  [&](Square s) { KingMoves(out, s); });
+                  [&](Square s) {
+                    // Only an edited position has a second king of one colour.
+                    if (s == king.k) {
+                      PlannedKingMoves(out, king);
+                    } else {
+                      KingMoves(out, s);
+                    }
+                  });
   writer.next = out.next;
 }
 

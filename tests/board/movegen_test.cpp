@@ -202,6 +202,55 @@ TEST_F(BoardTest, CastlingNeedsFreeSafeSquaresAndItsPieces) {
   }
 }
 
+TEST_F(BoardTest, KingStepsOutOfCheckInTheirOrder) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    Texts_t moves;
+    const char* capture;  // the one step that takes, if any
+  } cases[] = {
+      // The rook attacks the d-file and the third rank; the king takes it on
+      // d3, orthogonal steps first, then the diagonal ones.
+      {"steps around a rook", "4k3/8/8/8/8/3r4/4K3/8 w - - 0 1", {"e2e1", "e2f2", "e2d3", "e2f1"}, "e2d3"},
+      // A defended piece cannot be taken; the king's own pieces block.
+      {"defended piece", "4k3/8/8/8/2b5/3r4/3NK3/8 w - - 0 1", {"e2e1", "e2f2", "e2f1", "e2d1"}, nullptr},
+      // One free square, tested alone.
+      {"one free square", "4k3/8/8/8/8/8/PPPP1PPP/RNBQKBNR w - - 0 1", {"e1e2"}, nullptr},
+      // The other king's squares are out of reach.
+      {"kings apart", "8/8/8/3k4/8/3K4/8/8 w - - 0 1", {"d3d2", "d3e3", "d3c3", "d3e2", "d3c2"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SetUpFen(c.fen);
+    std::vector<Move> kingMoves;
+    for (const Move& m : Generate()) {
+      if (m.from == kingSquare[sideToMove]) kingMoves.push_back(m);
+    }
+    EXPECT_EQ(Texts(kingMoves), c.moves) << c.name;
+    for (const Move& m : kingMoves) {
+      const bool takes = c.capture != nullptr && devtools::CoordinateText(m) == c.capture;
+      EXPECT_EQ(m.flags, takes ? Capture : 0) << c.name << " " << devtools::CoordinateText(m);
+      EXPECT_EQ(m.captured, cells[m.to]) << c.name;
+    }
+  }
+}
+
+TEST_F(BoardTest, AnEditedPositionsSecondKingMovesFromItsOwnSquare) {
+  // Only the later king is the side's recorded king; each king still moves
+  // from where it stands.
+  ClearBoard();
+  PutPiece(King | Black, Sq("h8"));
+  PutPiece(King | White, Sq("a1"));
+  PutPiece(King | White, Sq("h1"));
+  sideToMove = White;
+  Texts_t fromA1, fromH1;
+  for (const Move& m : Generate()) {
+    if (m.from == Sq("a1")) fromA1.push_back(devtools::CoordinateText(m));
+    if (m.from == Sq("h1")) fromH1.push_back(devtools::CoordinateText(m));
+  }
+  EXPECT_EQ(fromA1, (Texts_t{"a1a2", "a1b1", "a1b2"}));
+  EXPECT_EQ(fromH1, (Texts_t{"h1h2", "h1g1", "h1g2"}));
+}
+
 TEST_F(BoardTest, MoreThanTwoCheckersReportAnErrorAndNoMoves) {
   SetUpFen("4r2k/8/3n1n2/8/4K3/8/5n2/8 w - - 0 1");
   Move* list = nullptr;
