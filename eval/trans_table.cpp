@@ -43,6 +43,7 @@ namespace {
 constexpr int DefaultTtBits = 19;
 
 constexpr auto& table = tableState.table;
+constexpr auto& tags = tableState.tags;
 constexpr auto& tableSlots = tableState.tableSlots;
 constexpr auto& ageMask = tableState.ageMask;
 
@@ -84,6 +85,11 @@ void ChooseKeepMethod() {
 }
 
 inline Bound BoundOf(const Slot& slot) { return static_cast<Bound>(slot.word[0] & 3); }
+
+// The tag of signature word 1 (never 0), and of what a slot holds (0 when
+// it is empty). A slot that holds the position of (s0, s1) has s1's tag.
+inline uint8_t TagOf(uint32_t s1) { return static_cast<uint8_t>(0x80 | (s1 & 0x7F)); }
+inline uint8_t TagOf(const Slot& slot) { return BoundOf(slot) == BoundEmpty ? 0 : TagOf(slot.word[1]); }
 inline uint32_t DepthOf(const Slot& slot) { return (slot.word[0] >> 2) & 31; }
 
 // True when the slot holds the position of signature (s0, s1): the index
@@ -106,6 +112,18 @@ inline Slot& SlotAt(uint32_t i) {
   return i < half ? table[i].level[0] : table[i - half].level[1];
 }
 
+// The tag of logical index i.
+inline uint8_t& TagAt(uint32_t i) {
+  const uint32_t half = 1u << nrTtBits;
+  return i < half ? tags[2 * i] : tags[2 * (i - half) + 1];
+}
+
+// Every write of a slot goes through here, so that its tag stays its own.
+inline void WriteSlot(uint32_t bucket, int level, const Slot& entry) {
+  table[bucket].level[level] = entry;
+  tags[2 * bucket + level] = TagOf(entry);
+}
+
 inline int PlyFromRoot() { return static_cast<int>(board::ply) - static_cast<int>(search::startPly); }
 
 }  // namespace
@@ -120,7 +138,9 @@ constexpr size_t LargePage = size_t{2} << 20;
 
 constexpr size_t CacheLine = 64;
 
-Bucket* AllocateBuckets(size_t bytes) {
+// The buckets and behind them their tags (two bytes a bucket), in one block.
+Bucket* AllocateBuckets(size_t buckets) {
+  const size_t bytes = buckets * (sizeof(Bucket) + 2);
   if (bytes >= LargePage) {
     const size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
     void* block = std::aligned_alloc(LargePage, rounded);
@@ -139,8 +159,10 @@ Bucket* AllocateBuckets(size_t bytes) {
 void ReleaseTranspositionTable() {
   std::free(table);
   table = nullptr;
+  tags = nullptr;
   tableSlots = 0;
   prefetchBase = 0;
+  prefetchTagBase = 0;
   prefetchMask = 0;
 }
 
@@ -199,15 +221,17 @@ void InitTranspositionTable() {
 
   if (table == nullptr || tableSlots != slots) {
     ReleaseTranspositionTable();
-    table = AllocateBuckets(slots / 2 * sizeof(Bucket));
+    table = AllocateBuckets(slots / 2);
     if (table == nullptr) {
       io::Print("ERROR: malloc van ptr mislukt\n");
       io::EndProcess(0);
     }
+    tags = reinterpret_cast<uint8_t*>(table + slots / 2);
     tableSlots = slots;
   }
   // Word 0 alone marks a slot empty; the other words are written with it.
   for (uint64_t i = 0; i < slots / 2; ++i) table[i].level[0].word[0] = table[i].level[1].word[0] = 0;
+  std::memset(tags, 0, slots);
   io::Print("\n");
 
   nrTtBits = nrTtBits - 1;
@@ -219,6 +243,7 @@ void InitTranspositionTable() {
     io::EndProcess(0);
   }
   prefetchBase = reinterpret_cast<uintptr_t>(table);
+  prefetchTagBase = reinterpret_cast<uintptr_t>(tags);
   prefetchMask = (1u << nrTtBits) - 1;
   ageMask = nrTtBits >= 15 ? 255u : (1u << (nrTtBits - 7)) - 1;
 }
@@ -264,18 +289,23 @@ inline const Slot* FindSlot() {
   const uint32_t mask = (1u << b) - 1;
   const uint32_t i = s0 & mask;
 
+  // The tags answer for the slots whose tag differs from the position's:
+  // such a slot is empty (tag 0) or holds another position. Only a slot
+  // with the position's tag is read.
   ++search::counters.ttReads;
+  const uint8_t tag = TagOf(s1);
+  const uint8_t* bucketTags = tags + 2 * i;
+  if (bucketTags[0] == 0) return nullptr;
   const Bucket& bucket = table[i];
-  const Slot* slot = &bucket.level[0];
-  if (BoundOf(*slot) == BoundEmpty) return nullptr;
-  if (!SamePosition(*slot, s0, s1, b)) {
-    if (!twoLevelTable) return nullptr;
-    ++search::counters.ttReads;
-    slot = &bucket.level[1];
-    if (BoundOf(*slot) == BoundEmpty || !SamePosition(*slot, s0, s1, b)) return nullptr;
+  if (bucketTags[0] == tag && SamePosition(bucket.level[0], s0, s1, b)) {
+    ++search::counters.ttHits;
+    return &bucket.level[0];
   }
+  if (!twoLevelTable) return nullptr;
+  ++search::counters.ttReads;
+  if (bucketTags[1] != tag || !SamePosition(bucket.level[1], s0, s1, b)) return nullptr;
   ++search::counters.ttHits;
-  return slot;
+  return &bucket.level[1];
 }
 
 // The stored value at the current distance from the root: a mate-range
@@ -364,15 +394,14 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
   Bucket& bucket = table[i];
   Slot& first = bucket.level[0];
   if (BoundOf(first) == BoundEmpty || SamePosition(first, s0, s1, b)) {
-    first = entry;
+    WriteSlot(i, 0, entry);
     return;
   }
 
   if (twoLevelTable) {
-    Slot& second = bucket.level[1];
     if (timeStamp && IsStale(first)) {
-      second = first;
-      first = entry;
+      WriteSlot(i, 1, first);
+      WriteSlot(i, 0, entry);
       return;
     }
     ++search::counters.ttCollisions;
@@ -384,16 +413,16 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
       default: break;  // New and Old keep the first level.
     }
     if (replaceFirst) {
-      second = first;
-      first = entry;
+      WriteSlot(i, 1, first);
+      WriteSlot(i, 0, entry);
     } else {
-      second = entry;
+      WriteSlot(i, 1, entry);
     }
     return;
   }
 
   if (timeStamp && IsStale(first)) {
-    first = entry;
+    WriteSlot(i, 0, entry);
     return;
   }
   ++search::counters.ttCollisions;
@@ -409,7 +438,7 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
       default: overwrite = true; break;  // New
     }
   }
-  if (overwrite) first = entry;
+  if (overwrite) WriteSlot(i, 0, entry);
 }
 
 uint32_t SlotsInUse() {
@@ -422,7 +451,10 @@ void SweepStaleEntries() {
   const uint32_t slots = SlotsInUse();
   for (uint32_t i = 0; i < slots; ++i) {
     Slot& slot = SlotAt(i);
-    if (BoundOf(slot) != BoundEmpty && IsStale(slot)) slot.word[0] = 0;
+    if (BoundOf(slot) != BoundEmpty && IsStale(slot)) {
+      slot.word[0] = 0;
+      TagAt(i) = 0;
+    }
   }
 }
 

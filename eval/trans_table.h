@@ -39,8 +39,15 @@ struct TableState {
   int32_t ageLimit = 720;
   // See PrefetchSlotOf below.
   uintptr_t prefetchBase = 0;
+  uintptr_t prefetchTagBase = 0;
   uint32_t prefetchMask = 0;
   Bucket* table = nullptr;
+  // One tag byte per slot, behind the buckets in the same block: 0 for an
+  // empty slot, else 128 plus the low 7 bits of the slot's signature word 1.
+  // A probe whose tag matches neither of its bucket's tags cannot find its
+  // position there, which the tags, 1/16 of the table's size and so mostly
+  // in cache, tell without the bucket's fetch from memory.
+  uint8_t* tags = nullptr;
   uint64_t tableSlots = 0;   // 2^B slots allocated, in 2^(B-1) buckets
   uint32_t ageMask = 255;    // the age bits an entry's first word has room for
 };
@@ -89,6 +96,7 @@ void BuildMovePacking();
 // InitTranspositionTable and ReleaseTranspositionTable for the prefetches
 // (both 0 without a table).
 inline constexpr auto& prefetchBase = tableState.prefetchBase;
+inline constexpr auto& prefetchTagBase = tableState.prefetchTagBase;
 inline constexpr auto& prefetchMask = tableState.prefetchMask;
 
 // Asks the processor to fetch the bucket of `signature` into the cache.
@@ -111,9 +119,12 @@ inline void PrefetchAddress(uintptr_t address) {
 
 // The same from the signature's word 0, the only word the index uses. Both
 // levels of an index share one 32-byte bucket inside one cache line, so one
-// request covers every slot a probe may read.
+// request covers every slot a probe may read; a second asks for the
+// bucket's tags, which most probes read alone.
 inline void PrefetchSlotOf(uint32_t signatureWord0) {
-  PrefetchAddress(prefetchBase + static_cast<uintptr_t>(signatureWord0 & prefetchMask) * 32);
+  const uintptr_t index = signatureWord0 & prefetchMask;
+  PrefetchAddress(prefetchTagBase + index * 2);
+  PrefetchAddress(prefetchBase + index * 32);
 }
 
 // Probes the current position (hashSignature[ply]); counts ttReads and ttHits.

@@ -346,6 +346,12 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   EXPECT_EQ(Level(A), 0);
   EXPECT_EQ(Level(B), 2);
   EXPECT_EQ(eval::CountFilled(), 2u);
+  // A swept first level ends a probe as an empty one does.
+  search::counters = {};
+  bool found = true;
+  Probe(A, &found);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(search::counters.ttReads, 1u);
 }
 
 TEST_F(TransTableTest, DepthAndValuePacking) {
@@ -476,6 +482,42 @@ TEST_F(TransTableTest, ProbeCountsReadsPerLevelAndHits) {
   EXPECT_FALSE(found);
   EXPECT_EQ(search::counters.ttReads, 1u);
   EXPECT_EQ(eval::SlotsInUse(), 1u << 15);
+}
+
+// Positions of one slot index whose signatures agree in the bits a probe
+// looks at first (the low bits of word 1) are still told apart, at either
+// level, with the reads counted as for any other position.
+TEST_F(TransTableTest, PositionsAlikeInTheirLowSignatureBitsAreToldApart) {
+  struct Case {
+    const char* name;
+    Position stored, other, third;
+  };
+  const Case cases[] = {
+      {"same word 1, word 0 differs above the index", {0x00100005u, 111u}, {0x00200005u, 111u}, {0x00400005u, 111u}},
+      {"word 1 differs above its low 7 bits", {0x00100005u, 111u}, {0x00100005u, 111u + 128u}, {0x00100005u, 111u + 256u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitTable(16);
+    eval::Keepmethod = eval::KeepOld;
+    search::counters = {};
+    Store(c.stored, 1, eval::BoundExact, 1, 7);
+    bool found = true;
+    Probe(c.other, &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(search::counters.ttReads, 2u);
+    Store(c.other, 2, eval::BoundLower, 1, 8);  // KeepOld: the second level
+    ASSERT_EQ(Level(c.other), 2);
+    search::counters = {};
+    EXPECT_EQ(Probe(c.stored, &found).value, 7);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Probe(c.other, &found).value, 8);
+    EXPECT_TRUE(found);
+    Probe(c.third, &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(search::counters.ttReads, 1u + 2u + 2u);
+    EXPECT_EQ(search::counters.ttHits, 2u);
+  }
 }
 
 // The evaluation's probe without the move finds what the full probe finds,
