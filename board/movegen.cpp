@@ -136,85 +136,43 @@ __attribute__((always_inline)) inline void SidePawnMoves(Out& out, const SidePaw
   }
 }
 
-// Legal king steps from k, orthogonal directions first, then castling. The
-// squares the king may go to as far as its own pieces and the checking lines
-// tell, and the squares castling crosses, are tested for attacks together in
-// one pass over the enemy pieces, with the king taken off the board: a step
-// away from a checking slider along its line is then attacked through the
-// king's square (and is excluded by direction anyway).
-template <typename Out>
-__attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
-  const uint8_t c = sideToMove;
-  const uint8_t o = static_cast<uint8_t>(1 - c);
-  const int16_t e0 = checkers[0].step;
-  const int16_t e1 = checkers[1].step;
-  if (!IsPlayingSquare(k)) return;
-  // Castling needs a right of the side to move, which most positions of a
-  // search no longer hold, and empty squares between king and rook;
-  // CastlingAllowed tests both again with the rest.
+// Where side c's king on k may go before any attack test: its neighbours on
+// the board not held by an own piece, less what the checking lines rule
+// out, and the castlings whose squares between king and rook are empty.
+// Castling needs a right of the side, which most positions of a search no
+// longer hold; CastlingAllowed tests it again with the rest.
+struct KingReach {
+  uint64_t steps = 0;
+  uint64_t targets = 0;  // the steps and the squares castling crosses
+  bool kingSide = false;
+  bool queenSide = false;
+};
+
+// e0 and e1 are the steps from the king towards its checkers (0 for none):
+// along each checking line the square away from the checker is ruled out,
+// and the square towards it unless the checker stands there to be taken.
+__attribute__((always_inline)) inline KingReach ReachOfKing(Square k, uint8_t c, bool inCheck, int16_t e0,
+                                                            int16_t e1) {
+  KingReach reach;
   const uint8_t rights = c == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
-  const bool mayCastle = checkCount == 0 && (castlingRights[ply] & rights) != 0;
-  const bool kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
-  const bool queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
-  // The neighbours on the board not held by an own piece; then, along each
-  // checking line, the square away from the checker, and the square towards
-  // it unless the checker stands there to be taken.
-  uint64_t targets = occupancyTables.captureReach[KingTaker][occupancyTables.indexOf[k]] & ~colourOccupancy[c];
+  const bool mayCastle = !inCheck && (castlingRights[ply] & rights) != 0;
+  reach.kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
+  reach.queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
+  uint64_t steps = occupancyTables.captureReach[KingTaker][occupancyTables.indexOf[k]] & ~colourOccupancy[c];
   for (const int16_t e : {e0, e1}) {
     if (e == 0) continue;
-    targets &= ~BitOf(static_cast<Square>(k - e));
-    if (cells[k + e] == Empty) targets &= ~BitOf(static_cast<Square>(k + e));
+    steps &= ~BitOf(static_cast<Square>(k - e));
+    if (cells[k + e] == Empty) steps &= ~BitOf(static_cast<Square>(k + e));
   }
-  const uint64_t steps = targets;
-  if (kingSide) targets |= CastlingPath(true);
-  if (queenSide) targets |= CastlingPath(false);
-  if (targets == 0) return;
-  if constexpr (IsProbe<Out>) {
-    // One safe step answers: the squares are tested one at a time, with the
-    // king left standing, until one is safe; castling needs the attacks on
-    // its two squares.
-    uint64_t attacked = 0;
-    for (uint64_t rest = targets; rest != 0; rest &= rest - 1) {
-      const uint64_t bit = rest & (0 - rest);
-      if (IsAttacked(occupancyTables.squareOf[LowestBit(bit)], o)) {
-        attacked |= bit;
-      } else if ((steps & bit) != 0) {
-        out.found = true;
-        return;
-      }
-    }
-    out.found = (kingSide && CastlingAllowed(true, attacked)) || (queenSide && CastlingAllowed(false, attacked));
-    return;
-  }
-  // A single square is tested alone, with the king left standing (the
-  // exclusions by direction cover the lines through it): the pass over all
-  // enemy pieces pays from two squares on.
-  uint64_t safe;
-  if ((targets & (targets - 1)) == 0) {
-    safe = IsAttacked(occupancyTables.squareOf[LowestBit(targets)], o) ? 0 : targets;
-  } else {
-    safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~BitOf(k));
-  }
-  if ((safe & steps) != 0) {
-    for (int16_t step : kingStepOrder) {
-      const Square t = static_cast<Square>(k + step);
-      if ((safe & BitOf(t)) == 0) continue;
-      const PieceCode here = cells[t];
-      out.Add(k, t, here, 0, here == Empty ? 0 : Capture);
-    }
-  }
-  const uint64_t attacked = targets & ~safe;
-  if (kingSide && CastlingAllowed(true, attacked)) out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
-  if (queenSide && CastlingAllowed(false, attacked)) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+  reach.steps = steps;
+  reach.targets = steps;
+  if (reach.kingSide) reach.targets |= CastlingPath(true);
+  if (reach.queenSide) reach.targets |= CastlingPath(false);
+  return reach;
 }
 
-// The legal moves of side C's king on k when C is to move and not in check,
-// worked out before the piece loop visits the king, so that the loop keeps
-// its registers for the other pieces: the safe steps as occupancy bits and
-// whether each castling may be played. The same moves as KingMoves gives,
-// found the same way; out of check no step is excluded by direction, and the
-// squares a king may step to are those of its reach not held by its own
-// pieces.
+// The legal moves of a king on k, as occupancy bits of its safe steps and
+// whether each castling may be played.
 struct KingPlan {
   Square k = 0;
   uint64_t steps = 0;
@@ -222,37 +180,33 @@ struct KingPlan {
   bool queenSide = false;
 };
 
-template <uint8_t C>
-__attribute__((always_inline)) inline KingPlan PlanKingOutOfCheck() {
-  constexpr uint8_t o = static_cast<uint8_t>(1 - C);
+// The squares of the reach are tested for attacks by side o together, in
+// one pass over the enemy pieces, with the king taken off the board: a step
+// away from a checking slider along its line is then attacked through the
+// king's square (and is excluded by direction anyway). A single square is
+// tested alone, with the king left standing (the exclusions by direction
+// cover the lines through it): the pass over all enemy pieces pays from two
+// squares on.
+__attribute__((always_inline)) inline KingPlan PlanKing(Square k, const KingReach& reach, uint8_t o) {
   KingPlan plan;
-  const Square k = kingSquare[C];
   plan.k = k;
-  if (!IsPlayingSquare(k)) return plan;
-  constexpr uint8_t rights = C == White ? WhiteKingSideRight | WhiteQueenSideRight : BlackKingSideRight | BlackQueenSideRight;
-  const bool mayCastle = (castlingRights[ply] & rights) != 0;
-  const bool kingSide = mayCastle && cells[k + 1] == Empty && cells[k + 2] == Empty;
-  const bool queenSide = mayCastle && cells[k - 1] == Empty && cells[k - 2] == Empty && cells[k - 3] == Empty;
-  const uint64_t kingBit = BitOf(k);
-  const uint64_t steps = occupancyTables.captureReach[KingTaker][occupancyTables.indexOf[k]] & ~colourOccupancy[C];
-  uint64_t targets = steps;
-  if (kingSide) targets |= CastlingPath(true);
-  if (queenSide) targets |= CastlingPath(false);
+  const uint64_t targets = reach.targets;
   if (targets == 0) return plan;
   uint64_t safe;
   if ((targets & (targets - 1)) == 0) {
     safe = IsAttacked(occupancyTables.squareOf[LowestBit(targets)], o) ? 0 : targets;
   } else {
-    safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~kingBit);
+    safe = targets & ~AttackedAmong(targets, o, OccupiedSquares() & ~BitOf(k));
   }
-  plan.steps = safe & steps;
+  plan.steps = safe & reach.steps;
   const uint64_t attacked = targets & ~safe;
-  plan.kingSide = kingSide && CastlingAllowed(true, attacked);
-  plan.queenSide = queenSide && CastlingAllowed(false, attacked);
+  plan.kingSide = reach.kingSide && CastlingAllowed(true, attacked);
+  plan.queenSide = reach.queenSide && CastlingAllowed(false, attacked);
   return plan;
 }
 
-// The moves of a planned king, in the order KingMoves lists them.
+// The moves of a planned king: its steps, orthogonal directions first, then
+// castling.
 template <typename Out>
 __attribute__((always_inline)) inline void PlannedKingMoves(Out& out, const KingPlan& plan) {
   const Square k = plan.k;
@@ -267,6 +221,49 @@ __attribute__((always_inline)) inline void PlannedKingMoves(Out& out, const King
   }
   if (plan.kingSide) out.Add(k, static_cast<Square>(k + 2), 0, 0, CastleKingSide);
   if (plan.queenSide) out.Add(k, static_cast<Square>(k - 2), 0, 0, CastleQueenSide);
+}
+
+// Legal king moves from k of the side to move, in or out of check. A probe
+// stops at the first safe step.
+template <typename Out>
+__attribute__((always_inline)) inline void KingMoves(Out& out, Square k) {
+  const uint8_t c = sideToMove;
+  const uint8_t o = static_cast<uint8_t>(1 - c);
+  if (!IsPlayingSquare(k)) return;
+  const KingReach reach = ReachOfKing(k, c, checkCount != 0, checkers[0].step, checkers[1].step);
+  if (reach.targets == 0) return;
+  if constexpr (IsProbe<Out>) {
+    // One safe step answers: the squares are tested one at a time, with the
+    // king left standing, until one is safe; castling needs the attacks on
+    // its two squares.
+    uint64_t attacked = 0;
+    for (uint64_t rest = reach.targets; rest != 0; rest &= rest - 1) {
+      const uint64_t bit = rest & (0 - rest);
+      if (IsAttacked(occupancyTables.squareOf[LowestBit(bit)], o)) {
+        attacked |= bit;
+      } else if ((reach.steps & bit) != 0) {
+        out.found = true;
+        return;
+      }
+    }
+    out.found = (reach.kingSide && CastlingAllowed(true, attacked)) || (reach.queenSide && CastlingAllowed(false, attacked));
+    return;
+  }
+  PlannedKingMoves(out, PlanKing(k, reach, o));
+}
+
+// The king moves of side C, to move and not in check, worked out before the
+// piece loop visits the king, so that the loop keeps its registers for the
+// other pieces. No step is excluded by direction.
+template <uint8_t C>
+__attribute__((always_inline)) inline KingPlan PlanKingOutOfCheck() {
+  const Square k = kingSquare[C];
+  if (!IsPlayingSquare(k)) {
+    KingPlan none;
+    none.k = k;
+    return none;
+  }
+  return PlanKing(k, ReachOfKing(k, C, false, 0, 0), static_cast<uint8_t>(1 - C));
 }
 
 // Moves of the side to move's pieces that reach q in one move, pawns

@@ -139,6 +139,14 @@ std::vector<Move> SelectLazily(std::vector<Move> list) {
   return taken;
 }
 
+// `count` moves of the pool, drawn in a random order.
+std::vector<Move> RandomList(const std::vector<Move>& pool, int count, std::mt19937& random) {
+  std::vector<Move> list = pool;
+  std::shuffle(list.begin(), list.end(), random);
+  list.resize(count);
+  return list;
+}
+
 bool SameOrder(const std::vector<Move>& a, const std::vector<Move>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), board::SameMove);
 }
@@ -245,9 +253,7 @@ TEST_F(OrderingTest, KeyedSelectionHandsOutTheHeapOrderWhateverTheHistoryDoes) {
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {
     const int count = 1 + static_cast<int>(random() % 60);
-    std::vector<Move> list = pool;
-    std::shuffle(list.begin(), list.end(), random);
-    list.resize(count);
+    const std::vector<Move> list = RandomList(pool, count, random);
     std::vector<Addition> start, later;
     for (int k = 0; k < 4; ++k) start.push_back({0, board::White, pick(random)});
     for (int k = 0; k < count; ++k)
@@ -290,9 +296,7 @@ TEST_F(OrderingTest, KeyedSelectionFollowsHistoryThatBreaksTheHeapBelow) {
   std::mt19937 random(31);
   for (int round = 0; round < 200; ++round) {
     const int count = 2 + static_cast<int>(random() % 80);
-    std::vector<Move> list = pool;
-    std::shuffle(list.begin(), list.end(), random);
-    list.resize(count);
+    const std::vector<Move> list = RandomList(pool, count, random);
     std::vector<uint16_t> startHistory;
     for (int k = 0; k < count; ++k) startHistory.push_back(static_cast<uint16_t>(random() % 4 == 0 ? 0 : random() % 64));
     std::vector<std::pair<int, int>> additions;  // after which take, to which list index
@@ -361,9 +365,7 @@ TEST_F(OrderingTest, KeyedSelectionKeepsTheHeapTieOrderOnLongLists) {
   const int counts[] = {1, 2, 3, 4, 5, 7, 8, 15, 16, 17, 31, 64, 127, 128, 129, 130, 200, 254, board::MoveCapacity};
   for (const int count : counts) {
     for (int round = 0; round < 20; ++round) {
-      std::vector<Move> list = pool;
-      std::shuffle(list.begin(), list.end(), random);
-      list.resize(count);
+      std::vector<Move> list = RandomList(pool, count, random);
       // Now and then a victim or a little history, from a handful of values.
       for (Move& m : list) {
         if (random() % 8 == 0) {
