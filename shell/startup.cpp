@@ -17,6 +17,7 @@
 #include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
+#include "shell/usage.h"
 
 namespace shell {
 
@@ -147,6 +148,13 @@ int RunEngine(int argc, char** argv) {
   std::setvbuf(stdin, nullptr, _IONBF, 0);
 
   std::signal(SIGINT, IgnoreInterrupt);
+
+  // --help and --version answer a person at the terminal and end at once.
+  switch (FindInfoRequest(argc, argv)) {
+    case InfoRequest::Help: PrintUsage(); io::EndProcess(0);
+    case InfoRequest::Version: PrintVersion(); io::EndProcess(0);
+    case InfoRequest::None: break;
+  }
 
   ReadHashSwitches(argc, argv);
   setboardEnabled = SetboardSwitchGiven(argc, argv);
