@@ -53,6 +53,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xboard")
+# The install gives the engine-list file the install's time (see the script).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # The summary above is the first line of the description; CPack indents
 # these lines and turns the empty one into Debian's paragraph mark.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
