@@ -12,6 +12,7 @@ and 2 on bad usage.
 
 import os
 import select
+import signal
 import subprocess
 import sys
 import time
@@ -62,16 +63,31 @@ def main(argv):
         print("usage: python3 -m vordanetools.xvfb [--screen WxHxD] -- COMMAND ...", file=sys.stderr)
         return 2
     supervisor = Supervisor()
+
+    def on_signal(number, _frame):
+        # Ended from outside: the command is told, the server stopped below.
+        raise SystemExit(128 + number)
+
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, on_signal)
     try:
         _, display = start_xvfb(screen=screen, supervisor=supervisor)
     except RuntimeError as error:
         print("xvfb: %s" % error, file=sys.stderr)
         return 1
+    command = None
     try:
-        return subprocess.call(argv[2:], env=dict(os.environ, DISPLAY=display))
+        command = subprocess.Popen(argv[2:], env=dict(os.environ, DISPLAY=display))
+        return command.wait()
     except KeyboardInterrupt:
         return 130
     finally:
+        if command is not None and command.poll() is None:
+            command.terminate()
+            try:
+                command.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                command.kill()
         supervisor.stop_all()
 
 
