@@ -1,17 +1,18 @@
 # The engine in the real clients users run: cutechess-cli (tournaments),
 # xboard (headless, under a private Xvfb) and python-chess's xboard client.
 # Each test skips itself with a message (status 77) when its program is
-# missing. cutechess-cli and python-chess are found beside the project, in
-# ../shared/tools; cutechess-cli needs the Debian package libqt6core6.
+# missing; each carries the label client, whose skips tools/run-tests lists
+# and, with CI=true, fails. cutechess-cli and python-chess are found in
+# VORDANE_TOOLS (cmake/client_tools.cmake); cutechess-cli needs the Debian
+# package libqt6core6.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(NOT Python3_Interpreter_FOUND)
   message(STATUS "client tests: no python3, not registered")
   return()
 endif()
 
-set(VORDANE_SHARED_TOOLS ${PROJECT_SOURCE_DIR}/../shared/tools)
 set(CUTECHESS_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cutechess-match
-    --engine $<TARGET_FILE:vordane> --cutechess ${VORDANE_SHARED_TOOLS}/cutechess-cli
+    --engine $<TARGET_FILE:vordane>
     --opponent /usr/games/fairymax --openings ${CMAKE_CURRENT_SOURCE_DIR}/data/setup_positions.epd
     --concurrency 4 --skip-if-missing)
 
@@ -19,14 +20,14 @@ set(CUTECHESS_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cutechess-
 # with both colours, set up by edit: no game may be lost by an illegal move,
 # on time or by a stall, and no move may come without a search.
 add_test(NAME clients.cutechess_setup_positions COMMAND ${CUTECHESS_MATCH} --tc 40/3)
-set_tests_properties(clients.cutechess_setup_positions PROPERTIES
-  TIMEOUT 240 SKIP_RETURN_CODE 77
+set_tests_properties(clients.cutechess_setup_positions PROPERTIES LABELS client
+  ENVIRONMENT VORDANE_TOOLS_DIR=${VORDANE_TOOLS} TIMEOUT 240 SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "games played: 16 of 16\n(.*\n)*PASSED")
 
 # The same through setboard, which cutechess-cli uses when it is offered.
 add_test(NAME clients.cutechess_setboard COMMAND ${CUTECHESS_MATCH} --tc 40/3 --games 4 --engine-arg=-setboard)
-set_tests_properties(clients.cutechess_setboard PROPERTIES
-  TIMEOUT 180 SKIP_RETURN_CODE 77
+set_tests_properties(clients.cutechess_setboard PROPERTIES LABELS client
+  ENVIRONMENT VORDANE_TOOLS_DIR=${VORDANE_TOOLS} TIMEOUT 180 SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "games played: 4 of 4\n(.*\n)*PASSED")
 
 # xboard from a position with Black to move (its a2a3 and edit idiom), one
@@ -37,7 +38,7 @@ add_test(NAME clients.xboard_black_to_move
                  --log-root ${CMAKE_CURRENT_BINARY_DIR}/xboard-runs
                  --position "rnbqkb1r/pppppppp/5n2/8/3P4/5N2/PPP1PPPP/RNBQKB1R b KQkq - 2 2"
                  --games 2 --tc 40/0:10 --wall 150)
-set_tests_properties(clients.xboard_black_to_move PROPERTIES
+set_tests_properties(clients.xboard_black_to_move PROPERTIES LABELS client
   TIMEOUT 200 SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "game 1: Vordane White.*\ngame 2: Vordane Black.*\n(.*\n)*PASSED")
 
@@ -45,8 +46,8 @@ set_tests_properties(clients.xboard_black_to_move PROPERTIES
 # a take-back and an analysis, every move checked by its rules.
 add_test(NAME clients.python_chess
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/clients/python_chess_game.py
-                 $<TARGET_FILE:vordane> ${VORDANE_SHARED_TOOLS}/python-chess)
-set_tests_properties(clients.python_chess PROPERTIES
+                 $<TARGET_FILE:vordane> ${VORDANE_TOOLS}/python-chess)
+set_tests_properties(clients.python_chess PROPERTIES LABELS client
   TIMEOUT 120 SKIP_RETURN_CODE 77 PASS_REGULAR_EXPRESSION "\nPASSED")
 
 # xboard's Machine White and Machine Black: chosen by its -mode switch, from
@@ -56,5 +57,5 @@ set_tests_properties(clients.python_chess PROPERTIES
 add_test(NAME clients.xboard_machine_modes
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/clients/xboard_modes.py
                  $<TARGET_FILE:vordane>)
-set_tests_properties(clients.xboard_machine_modes PROPERTIES
+set_tests_properties(clients.xboard_machine_modes PROPERTIES LABELS client
   TIMEOUT 120 SKIP_RETURN_CODE 77 PASS_REGULAR_EXPRESSION "\nPASSED")

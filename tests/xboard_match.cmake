@@ -17,7 +17,7 @@ set(XBOARD_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/xboard-match
 # both to a normal end through the real GUI.
 add_test(NAME xboard.match_phalanx
          COMMAND ${XBOARD_MATCH} --games 2 --tc 40/0:20 --wall 240)
-set_tests_properties(xboard.match_phalanx PROPERTIES
+set_tests_properties(xboard.match_phalanx PROPERTIES LABELS client
   TIMEOUT 300 SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "game 1: Vordane White.*\ngame 2: Vordane Black.*\nscore W-D-L \\(Vordane\\): [0-9]+-[0-9]+-[0-9]+\n(.*\n)*PASSED")
 
@@ -27,7 +27,7 @@ set_tests_properties(xboard.match_phalanx PROPERTIES
 # over the allowance, and a median below a tenth of it.
 add_test(NAME xboard.match_st
          COMMAND ${XBOARD_MATCH} --games 1 --st 2 --max-moves 6 --wall 100)
-set_tests_properties(xboard.match_st PROPERTIES
+set_tests_properties(xboard.match_st PROPERTIES LABELS client
   TIMEOUT 120 SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "game 1: Vordane White.*\n(.*\n)*move time: median [0-9]+ ms, longest [0-9]+ ms against an allowance of 2000 ms per move\n(.*\n)*PASSED")
 
@@ -40,6 +40,7 @@ set(XBOARD_FAULT_CASES
   "vordane_stall_flag|engine|stall:3||stall .* caused by Vordane(.*\n)*FAILED"
   "vordane_stall_guard|engine|stall:3|--tc 40/1:00 --stall 6|xboard run 1: 0 games finished \\(stalled\\)\n(.*\n)*game 1: .*, stall .* caused by Vordane(.*\n)*FAILED"
   "vordane_error_line|engine|error:3||unexpected Error line from Vordane: Error \\(unknown command\\): cheese(.*\n)*FAILED"
+  "vordane_internal_error_line|engine|checkerror:3||unexpected Error line from Vordane: Error \\(times in check\\): 3(.*\n)*FAILED"
   "vordane_stderr_report|engine|stderr:3||Vordane wrote [0-9]+ bytes to standard error.* caused by Vordane(.*\n)*FAILED"
   "vordane_false_claim|engine|falsedraw:3||false claim \\{False draw claim.* caused by Vordane(.*\n)*FAILED"
   "vordane_resigns|engine|resign:3||0-1 loss, resignation \\{White resigns\\}\n(.*\n)*PASSED"
@@ -66,7 +67,7 @@ foreach(case IN LISTS XBOARD_FAULT_CASES)
     list(APPEND args --opponent-fault ${fault})
   endif()
   add_test(NAME xboard.fault_${name} COMMAND ${XBOARD_MATCH} ${args})
-  set_tests_properties(xboard.fault_${name} PROPERTIES
+  set_tests_properties(xboard.fault_${name} PROPERTIES LABELS client
     TIMEOUT 180 SKIP_REGULAR_EXPRESSION "SKIPPED:"
     PASS_REGULAR_EXPRESSION "${expected}")
 endforeach()

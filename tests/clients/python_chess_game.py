@@ -15,18 +15,29 @@ Usage: python_chess_game.py ENGINE [PYTHON_CHESS_DIR]
 import logging
 import os
 import random
+import shutil
 import sys
 import tempfile
 import time
 
 
 def main(argv):
+    # The engine runs in a directory of its own, removed however the run ends.
+    workdir = tempfile.mkdtemp(prefix="python-chess-game.")
+    try:
+        return play(argv, workdir)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def play(argv, workdir):
     if len(argv) < 2:
         print("usage: python_chess_game.py ENGINE [PYTHON_CHESS_DIR]", file=sys.stderr)
         return 2
     engine_path = os.path.abspath(argv[1])
     library = argv[2] if len(argv) > 2 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "tools", "python-chess")
+        os.environ.get("VORDANE_TOOLS_DIR") or os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "tools"), "python-chess")
     sys.path.insert(0, os.path.abspath(library))
     try:
         import chess
@@ -40,7 +51,6 @@ def main(argv):
     logging.getLogger("chess.engine").setLevel(logging.ERROR)
     rng = random.Random(20261225)
     faults = []
-    workdir = tempfile.mkdtemp(prefix="python-chess-game.")
     try:
         engine = chess.engine.SimpleEngine.popen_xboard([engine_path, "-setboard"], cwd=workdir, timeout=20)
     except (chess.engine.EngineError, chess.engine.EngineTerminatedError, OSError) as error:

@@ -23,13 +23,17 @@ import ctypes.util
 
 import os
 import re
-import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from vordanetools.paths import find_program as find  # noqa: E402 (after the bytecode switch)
+from vordanetools.processes import stop_group as stop  # noqa: E402
+from vordanetools.xvfb import start_xvfb  # noqa: E402
 
 SKIPPED = 77
 
@@ -52,53 +56,6 @@ CASES = (
 ENGINE_MOVE = re.compile(r"^\d+ <first : move ([a-h][1-8])([a-h][1-8])[qrbn]?\s*$")
 # xboard's own record of the ping it sends once the engine is set up.
 PONG = re.compile(r"^\d+ <first : pong \d+\s*$")
-
-
-def find(name):
-    path = os.environ.get("PATH", os.defpath) + os.pathsep + "/usr/games"
-    return shutil.which(name, path=path)
-
-
-def stop(proc):
-    """Ends the process group of proc (a session of its own)."""
-    if proc.poll() is None:
-        try:
-            os.killpg(proc.pid, signal.SIGTERM)
-            proc.wait(timeout=3)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            pass
-    try:
-        os.killpg(proc.pid, signal.SIGKILL)
-    except (ProcessLookupError, PermissionError):
-        pass
-    try:
-        proc.wait(timeout=3)
-    except subprocess.TimeoutExpired:
-        pass
-
-
-def start_xvfb(xvfb):
-    read_end, write_end = os.pipe()
-    proc = subprocess.Popen([xvfb, "-displayfd", str(write_end), "-nolisten", "tcp",
-                             "-screen", "0", "1280x800x24"],
-                            pass_fds=(write_end,), stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            start_new_session=True)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 15
-    while time.monotonic() < deadline and not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], 0.5)
-        if ready:
-            chunk = os.read(read_end, 32)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip().isdigit():
-        stop(proc)
-        raise RuntimeError("Xvfb did not report a display")
-    return proc, ":" + number.strip().decode()
 
 
 class Keyboard:
@@ -228,7 +185,7 @@ def main(argv):
             print("SKIPPED: %s is not installed" % what)
             return SKIPPED
     root = tempfile.mkdtemp(prefix="xboard-modes.")
-    server, display = start_xvfb(xvfb)
+    server, display = start_xvfb(xvfb, screen="1280x800x24")
     failed = False
     try:
         try:
