@@ -109,10 +109,7 @@ void ProbeNodeTable(eval::TableEntry& entry) {
 // Returns true when the node ends; alpha and beta come back narrowed.
 bool TableValueEndsNode(const eval::TableEntry& entry, int8_t depth, int16_t& alpha, int16_t& beta, PathMove*& line) {
   if (!eval::ttValue || entry.depth < 0 || depth > entry.depth) return false;
-  if (eval::Keepmethod == eval::KeepBigAll) {
-    counters.nodes += entry.nodes;
-    counters.creditedNodes += entry.nodes;
-  }
+  if (eval::Keepmethod == eval::KeepBigAll) CreditNodes(entry.nodes);
   if (entry.bound != eval::BoundExact) {
     if (entry.bound == eval::BoundLower && entry.value > alpha) alpha = entry.value;
     if (entry.bound == eval::BoundUpper && entry.value < beta) beta = entry.value;

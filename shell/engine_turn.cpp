@@ -67,16 +67,27 @@ void ConsiderDrawOffer() {
 
 }  // namespace
 
-// Announces the endgame the first time both material totals are at most
-// 5000 (never in analysis), then surveys the material, which may set the
-// insufficient-material, futile-position and draw-offer flags.
+// The endgame is announced the first time both material totals are at most
+// 5000 (never in analysis).
 void BeginEngineTurn() {
   if (!eval::endgameReached && !analyzeMode && board::material[board::White] <= EndgameMaterial &&
       board::material[board::Black] <= EndgameMaterial) {
     eval::endgameReached = true;
     io::Print("\n[Vordane] endgame reached\n");
   }
-  eval::SurveyMaterial();
+  const eval::MaterialFound found = eval::SurveyMaterial();
+  // With a single pawn left its promotion decides the game, so pawns are
+  // valued twice as high from now on.
+  if (found.onePawnLeft && !pawnValuesDoubled) {
+    pawnValuesDoubled = true;
+    settings::pawn_value *= 2;
+    settings::pawn_value_endgame *= 2;
+  }
+  if (found.futile) {
+    drawOffered = true;
+    futilePosition = true;
+  }
+  eval::SetPieceValues();
 }
 
 // Decides what to do with the search's move. A move with from-square 0 means
