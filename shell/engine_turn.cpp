@@ -139,12 +139,6 @@ bool FinishEngineTurn(const board::Move& best) {
     ConsiderDrawOffer();
   }
 
-  if (board::PathFull()) {
-    // Unreachable while the turn refuses to start on a full path; kept so
-    // that MakeMove is never asked to write past the path.
-    forceMode = true;
-    return false;
-  }
   board::MakeMove(best);
   return false;
 }

@@ -50,7 +50,9 @@ void BeginEngineTurn();
 // The steps of a turn after the search, for the move it chose and the score
 // it left in lastScore: resignation, insufficient-material claim, the move and
 // score lines, the mate announcement, draw offers, and the move on the board.
-// Returns true when the game ended (resignation or a claim).
+// Returns true when the game ended (resignation or a claim). The path has
+// room for the move: engineTurn does not start a turn on a full path, and
+// the search leaves the path as it found it.
 bool FinishEngineTurn(const board::Move& best);
 
 }  // namespace shell
