@@ -4,6 +4,7 @@
 
 #include "base/io.h"
 #include "board/make_move.h"
+#include "board/score.h"
 #include "eval/eval_tables.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
@@ -20,6 +21,9 @@ namespace {
 
 // Material total at or below which a side counts as being in the endgame.
 constexpr int32_t EndgameMaterial = 5000;
+
+// The score of a move that mates at once.
+constexpr int16_t MateInOneScore = board::MateScore - 1;
 
 void OfferDraw() {
   io::Print("\noffer draw\n");
@@ -127,7 +131,7 @@ bool FinishEngineTurn(const board::Move& best) {
   io::Printf("\nbest move score = %0.2f\n", shown);
   if (icsMode) io::Printf("tellics whisper kibitz best move score = %0.2f\n", shown);
 
-  const bool mates = lastScore == 9999;
+  const bool mates = lastScore == MateInOneScore;
   if (mates) {
     // The game is over: the engine waits in force mode, with the mating move
     // on its board like the interface's, so that a take-back there takes
