@@ -150,6 +150,12 @@ void AnswerDrawOffer(const char*) {
   }
 }
 
+// Analysis searches until the interface sends a line: its depth limit lies
+// beyond the driver's own (80 plies), its move time (about 2.8 hours) beyond
+// any session.
+constexpr int8_t AnalysisDepth = 96;
+constexpr int32_t AnalysisMoveTime = 10000000;  // milliseconds
+
 // One analysis search of the current position, with analyze's limits; its
 // move is dropped, its score kept. It runs until the interface sends a line
 // (or the depth limit is reached). Before new or go the board is empty:
@@ -162,10 +168,13 @@ void Analyse() {
   // A move-now request has no move to hurry in analysis; left standing (the
   // search of a mated position sets it) it would cut the next analysis short.
   moveNowRequested = false;
-  moveTime = 10000000;
-  searchDepth = 96;
+  moveTime = AnalysisMoveTime;
+  searchDepth = AnalysisDepth;
+  // The analysis searches for the side to move, and the engine keeps that
+  // colour after it.
+  engineColor = board::sideToMove;
   board::Move best;
-  search::SearchBestMove(96, PlanMoveTime(), best, lastScore);
+  StopPlayingWithoutMove(search::SearchBestMove(AnalysisDepth, PlanMoveTime(), best, lastScore));
 }
 
 // The commands. Each gets the text after the command word (its arguments,
@@ -314,9 +323,9 @@ void Name(const char* args) {
 // set-up is answered here, once.
 void StartAnalysis(const char*) {
   analyzeMode = true;
-  moveTime = 10000000;
+  moveTime = AnalysisMoveTime;
   forceMode = true;
-  searchDepth = 96;
+  searchDepth = AnalysisDepth;
   RefuseWhileIllegal();
   analysisPending = true;
 }
