@@ -12,7 +12,7 @@ namespace search {
 namespace {
 
 // Children of a quiescence node have not been probed by anyone.
-const eval::TableInfo kUnprobed{};
+const eval::TableProbe kUnprobed{};
 
 // Ends a node that stands pat: one leaf, and the slot's line is dropped
 // because the line ends where a side stands pat.
@@ -40,11 +40,11 @@ inline void WithdrawCaptures(board::Move* list, uint8_t count) {
 // and is tried before the list; it is never searched twice. At the end of the
 // game path no move can be made, so the node stands pat there whatever the
 // window.
-int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info) {
+int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableProbe& info) {
   // The refutation is tried first whenever the node does not stand pat; its
   // slot is asked for before the evaluation.
   const uint32_t childBase = ChildSignatureBase();
-  if (eval::ref && line != nullptr) PrefetchChildSlot(childBase, line->move);
+  if (eval::tableSwitches.refutationFirst && line != nullptr) PrefetchChildSlot(childBase, line->move);
   const bool pathFull = board::PathFull();
   // A node in check that will generate its evasions learns from their count
   // whether it has a legal move; its evaluation does not look for one.
@@ -76,7 +76,7 @@ int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableI
   for (int k = 0; k < count; ++k) PrefetchChildSlot(childBase, list[k]);
   // Without a refutation to try first, the order of the captures is settled
   // before the probe too: it reads neither the table nor the score.
-  const bool haveRefutation = eval::ref && line != nullptr;
+  const bool haveRefutation = eval::tableSwitches.refutationFirst && line != nullptr;
   MoveSelector selector;
   if (early && !haveRefutation) selector.Begin(list, count, MoveSelector::RunnerUp::NotWanted);
   if (early) {

@@ -125,10 +125,10 @@ TEST_F(SearchTest, QuiesceStandsPatAtBetaWithoutGeneratingAndEmptiesTheLine) {
   Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
   search::PathMove* line = search::NewPathMove();
   line->next = search::NewPathMove();
-  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  const int16_t stand = eval::Evaluate(eval::TableProbe{});
   search::counters = search::SearchCounters{};
   board::generationCalls = 0;
-  const int16_t value = search::Quiesce(-100, 50, line, eval::TableInfo{});
+  const int16_t value = search::Quiesce(-100, 50, line, eval::TableProbe{});
   EXPECT_EQ(value, stand);
   EXPECT_GE(value, 50);
   EXPECT_EQ(line, nullptr);
@@ -166,7 +166,7 @@ TEST_F(SearchTest, QuiesceInCheckCountsItsEvasionsAndScoresAMate) {
     board::generationCalls = 0;
     board::generatedMoveTotal = 0;
     search::PathMove* line = nullptr;
-    const int16_t value = search::Quiesce(c.alpha, c.beta, line, eval::TableInfo{});
+    const int16_t value = search::Quiesce(c.alpha, c.beta, line, eval::TableProbe{});
     if (c.value == -1) {
       EXPECT_GT(value, -search::MateRange) << c.name;
       EXPECT_LT(value, search::MateRange) << c.name;
@@ -192,7 +192,7 @@ TEST_F(SearchTest, QuiesceInCheckCountsItsEvasionsAndScoresAMate) {
 // generator's counters read as if nothing had been generated.
 TEST_F(SearchTest, QuiesceLiftedToBetaByItsTableEntryCountsNoGeneration) {
   Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
-  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  const int16_t stand = eval::Evaluate(eval::TableProbe{});
   const int16_t beta = static_cast<int16_t>(stand + 50);
   struct Case {
     const char* why;
@@ -217,7 +217,7 @@ TEST_F(SearchTest, QuiesceLiftedToBetaByItsTableEntryCountsNoGeneration) {
     board::generatedMoveTotal = 0;
     const uint16_t lists = board::allocatedMoveLists;
     search::PathMove* line = nullptr;
-    const int16_t value = search::Quiesce(-16000, beta, line, eval::TableInfo{});
+    const int16_t value = search::Quiesce(-16000, beta, line, eval::TableProbe{});
     if (c.expected != 0) {
       EXPECT_EQ(value, c.expected) << c.why;
       EXPECT_EQ(line, nullptr) << c.why;
@@ -237,10 +237,10 @@ TEST_F(SearchTest, QuiesceLiftedToBetaByItsTableEntryCountsNoGeneration) {
 
 TEST_F(SearchTest, QuiesceWithoutCapturesReturnsTheEvaluation) {
   Fen("4k3/8/8/3p4/3P4/8/8/4K3 w - - 0 1");
-  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  const int16_t stand = eval::Evaluate(eval::TableProbe{});
   search::counters = search::SearchCounters{};
   search::PathMove* line = nullptr;
-  EXPECT_EQ(search::Quiesce(-16000, 16000, line, eval::TableInfo{}), stand);
+  EXPECT_EQ(search::Quiesce(-16000, 16000, line, eval::TableProbe{}), stand);
   EXPECT_EQ(line, nullptr);
   EXPECT_EQ(search::counters.nodes, 1u);
   EXPECT_EQ(search::counters.leafNodes, 1u);
@@ -250,17 +250,17 @@ TEST_F(SearchTest, QuiesceWithoutCapturesReturnsTheEvaluation) {
 TEST_F(SearchTest, QuiesceDropsARefutationNoBetterThanStandingPatAndSearchesItOnce) {
   // Qxd5 exd5 loses the queen for a pawn: no better than standing pat.
   Fen("6k1/5ppp/4p3/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
-  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  const int16_t stand = eval::Evaluate(eval::TableProbe{});
 
   search::counters = search::SearchCounters{};
   search::PathMove* plain = nullptr;
-  const int16_t withoutLine = search::Quiesce(-16000, 16000, plain, eval::TableInfo{});
+  const int16_t withoutLine = search::Quiesce(-16000, 16000, plain, eval::TableProbe{});
   const search::SearchCounters countsWithout = search::counters;
 
   search::counters = search::SearchCounters{};
   search::PathMove* line = search::NewPathMove();
   line->move = Find("d1d5");
-  const int16_t withLine = search::Quiesce(-16000, 16000, line, eval::TableInfo{});
+  const int16_t withLine = search::Quiesce(-16000, 16000, line, eval::TableProbe{});
 
   EXPECT_EQ(withoutLine, stand);
   EXPECT_EQ(withLine, stand);
@@ -278,9 +278,9 @@ TEST_F(SearchTest, QuiesceDropsARefutationNoBetterThanStandingPatAndSearchesItOn
 TEST_F(SearchTest, QuiesceKeepsAWinningCaptureWithItsLine) {
   // Qxd5 wins a free pawn; Black has no recapture.
   Fen("6k1/5ppp/8/3p4/8/8/5PPP/3Q2K1 w - - 0 1");
-  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  const int16_t stand = eval::Evaluate(eval::TableProbe{});
   search::PathMove* line = nullptr;
-  const int16_t value = search::Quiesce(-16000, 16000, line, eval::TableInfo{});
+  const int16_t value = search::Quiesce(-16000, 16000, line, eval::TableProbe{});
   EXPECT_GT(value, stand);
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(board::SameMove(line->move, Find("d1d5")));
@@ -299,9 +299,9 @@ TEST_F(SearchTest, QuiesceStandsPatAtTheEndOfThePath) {
   board::lastIrreversible[last] = static_cast<uint16_t>(last);
   board::ply = static_cast<uint16_t>(last);
   search::startPly = 455;
-  const int16_t stand = eval::Evaluate(eval::TableInfo{});
+  const int16_t stand = eval::Evaluate(eval::TableProbe{});
   search::PathMove* line = search::NewPathMove();
-  EXPECT_EQ(search::Quiesce(-16000, 16000, line, eval::TableInfo{}), stand);
+  EXPECT_EQ(search::Quiesce(-16000, 16000, line, eval::TableProbe{}), stand);
   EXPECT_EQ(line, nullptr);
   EXPECT_EQ(board::ply, last);
   board::ply = 0;
@@ -363,7 +363,7 @@ TEST_F(SearchTest, FiftyMovesWithoutPawnMoveOrCaptureScoreZero) {
 }
 
 TEST_F(SearchTest, MateAtDistanceThreeAndStalemate) {
-  eval::transpo = false;
+  eval::tableSwitches.probeAndStore = false;
   // 1. Rb7+ K to the eighth rank 2. Ra8#: Black is mated three plies down.
   Fen("8/4k3/R7/8/8/8/8/1R5K w - - 0 1");
   search::PathMove* line = nullptr;
@@ -386,7 +386,7 @@ TEST_F(SearchTest, MateAtDistanceThreeAndStalemate) {
   EXPECT_EQ(search::counters.interiorNodes, 0u);
   EXPECT_EQ(search::counters.leafNodes, 1u);
   EXPECT_EQ(line, nullptr);
-  eval::transpo = true;
+  eval::tableSwitches.probeAndStore = true;
 }
 
 TEST_F(SearchTest, TableEntriesEndTheNodeWithAOneMoveLine) {
@@ -461,7 +461,7 @@ TEST_F(SearchTest, ADepthZeroNodeProbesOnceAndHandsItsEntryOn) {
   };
   for (const Case& c : cases) {
     Fen(c.fen);
-    eval::TableInfo none;
+    eval::TableProbe none;
     none.depth = -1;
     const int stored = eval::Evaluate(none) + c.offset;
     Move move;
