@@ -27,7 +27,7 @@ constexpr int PositionCount = sizeof MiddleGames / sizeof MiddleGames[0];
 void SetUpPosition(int index) {
   static bool prepared = false;
   if (!prepared) {
-    devtools::PrepareEngine(20261222, true);
+    devtools::PrepareEngine(devtools::FixedKeySeed, true);
     prepared = true;
   }
   if (!devtools::SetupFen(MiddleGames[index])) {

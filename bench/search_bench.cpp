@@ -25,7 +25,7 @@ const char* const kPositions[] = {
 
 // Sets up one of the positions with fresh tables, quietly.
 void Prepare(int index) {
-  devtools::PrepareEngine(20261222, true);
+  devtools::PrepareEngine(devtools::FixedKeySeed, true);
   settings::RestoreBuiltInSettings();
   devtools::SetupFen(kPositions[index]);
   io::StartCapture();

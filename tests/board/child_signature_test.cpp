@@ -17,7 +17,7 @@ namespace {
 using board::Move;
 
 TEST(ChildSignature, GuessMatchesTheSignatureOfOrdinaryMoves) {
-  devtools::PrepareEngine(20261222, false);
+  devtools::PrepareEngine(devtools::FixedKeySeed, false);
   io::StartCapture();
   eval::PrepareEvalTables();
   io::StopCapture();
@@ -57,7 +57,7 @@ TEST(ChildSignature, GuessMatchesTheSignatureOfOrdinaryMoves) {
 }
 
 TEST(ChildSignature, NoGuessFromAnEmptyOrigin) {
-  devtools::PrepareEngine(20261222, false);
+  devtools::PrepareEngine(devtools::FixedKeySeed, false);
   std::string error;
   ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1", &error)) << error;
   Move m;

@@ -18,7 +18,7 @@ namespace {
 class EvaluateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    devtools::PrepareEngine(20261222, true);
+    devtools::PrepareEngine(devtools::FixedKeySeed, true);
     eval::RestoreSourceTables();
     eval::phaseState = {};
     search::startPly = 0;

@@ -10,6 +10,7 @@
 #include "search/ordering.h"
 #include "search/records.h"
 #include "tests/search/move_heap.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using testing_support::BuildMoveHeap;
 using testing_support::MoveBefore;
 using testing_support::SiftDownMove;
 
-Square Sq(const char* name) { return board::MakeSquare(name[0] - 'a' + 1, name[1] - '0'); }
+using testsupport::Sq;
 
 Move M(const char* from, const char* to, board::PieceCode captured = 0, board::PieceCode promotion = 0) {
   Move m;
