@@ -12,14 +12,21 @@
 
 namespace board {
 
+// The squares castling concerns (square = file + 16 * rank + 16): the
+// kings' home squares, the corners whose rooks castle, and the squares the
+// rooks land on.
+constexpr Square E1 = 37, E8 = 149;
+constexpr Square A1 = 33, H1 = 40, A8 = 145, H8 = 152;
+constexpr Square D1 = 36, F1 = 38, D8 = 148, F8 = 150;
+
 // Plays a legal move of the current position. The caller makes sure the path
 // is not full (PathFull); at the end of the path MakeMove changes nothing.
 void MakeMove(const Move& m);
 
 // The same for the search: the path's move text is left unwritten (the
 // entry then is not reused for its text), everything else is as MakeMove
-// leaves it. Moves that are printed from the path, the game's moves, are
-// made with MakeMove.
+// leaves it, the checking builds' position check included. Moves that are
+// printed from the path, the game's moves, are made with MakeMove.
 void MakeSearchMove(const Move& m);
 
 // The guess of a child's signature, word 0 only (the one the table's index

@@ -264,7 +264,6 @@ Bucket* AllocateBuckets(size_t buckets) {
 
 }  // namespace
 
-// Releases the table and forgets its size; probes and stores then do nothing.
 void ReleaseTranspositionTable() {
   std::free(table);
   table = nullptr;
@@ -327,11 +326,10 @@ void CreateEmptyTable(uint64_t slots) {
 
 }  // namespace
 
-// Sets every table setting, prints the settings report and creates an empty
-// table of 2^B slots. A request of 0 (none) or below gives the default 19;
-// a request above 27 is treated as 27, since wider tables would need sizes
-// beyond 32 bits. Ends the process when the memory cannot be had or when
-// fewer than 7 index bits remain.
+// A request of 0 (none) or below gives the default 19; a request above 27 is
+// treated as 27, since wider tables would need sizes beyond 32 bits. Ends
+// the process when the memory cannot be had or when fewer than 7 index bits
+// remain.
 void InitTranspositionTable() {
   switches = {true, true, true, true, true, true, true};
   ageLimit = 720;
@@ -525,7 +523,6 @@ uint32_t SlotsInUse() {
   return switches.twoLevels ? (1u << (nrTtBits + 1)) : (1u << nrTtBits);
 }
 
-// Empties the slots in use whose entries are older than the age limit.
 void SweepStaleEntries() {
   const uint32_t slots = SlotsInUse();
   for (uint32_t i = 0; i < slots; ++i) {

@@ -89,7 +89,8 @@ struct TableProbe {
 // requested size (shell::requestedTtBits), releasing an earlier table.
 void InitTranspositionTable();
 
-// Releases the table (process end, tests).
+// Releases the table and forgets its size; probes and stores then do
+// nothing (process end, tests).
 void ReleaseTranspositionTable();
 
 // Releases the table and puts every setting back to a fresh process's.
@@ -142,7 +143,7 @@ bool ProbeTableScore(TableProbe& probe);
 // Stores the current position's result; counts ttWrites and ttCollisions.
 void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, uint32_t nodes);
 
-// Empties every slot whose entry is older than the age limit.
+// Empties every slot in use whose entry is older than the age limit.
 void SweepStaleEntries();
 
 // Table statistics over the slots in use.

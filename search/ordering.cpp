@@ -115,8 +115,7 @@ __attribute__((noinline)) void SiftDownKeys(uint64_t* keys, int start, int end) 
 
 }  // namespace
 
-// Heap sort of the root list, first-coming move at index 0. The procedure is
-// fixed so that equal moves always end in the same order.
+// The procedure is fixed so that equal moves always end in the same order.
 void SortRootMoves(board::Move* list, int count) {
   const MoveSlots slots(list);
   for (int k = count / 2 - 1; k >= 1; --k) SiftDownRoot(slots, k, count - 1);
