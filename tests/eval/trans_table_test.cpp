@@ -571,11 +571,12 @@ TEST_F(TransTableTest, ResetReleasesTheTableAndRestoresTheSettings) {
   Store(A, 3, eval::BoundExact, 7);
   ASSERT_EQ(Level(A), 1);
 
+  eval::ReleaseTranspositionTable();
+  EXPECT_EQ(eval::tableState.table, nullptr);
+  EXPECT_EQ(eval::TableIndex(0xFFFFFFFFu), 0u) << "without a table every prefetch names address 0";
   eval::ResetTranspositionTable();
   EXPECT_EQ(eval::SlotsInUse(), 0u);
   EXPECT_FALSE(eval::SlotImageForTest(0).exists);
-  EXPECT_EQ(eval::tableState.table, nullptr);
-  EXPECT_EQ(eval::TableIndex(0xFFFFFFFFu), 0u) << "without a table every prefetch names address 0";
   const eval::TableSwitches& on = eval::tableSwitches;
   EXPECT_FALSE(on.probeAndStore || on.refutationFirst || on.twoLevels || on.useStoredValue || on.useStoredMove ||
                on.ageOnStore || on.exactReplacesInexact);
