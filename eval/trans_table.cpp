@@ -122,6 +122,9 @@ void ChooseKeepMethod() {
 }
 
 // The one packing of a slot's fields, and its one unpacking.
+// Word 0 alone marks a slot empty; the other words are written with it.
+inline void MarkEmpty(Slot& slot) { slot.word[0] = 0; }
+
 inline Slot Pack(const SlotFields& f) {
   Slot slot;
   slot.word[0] = f.signatureHigh | ((f.age & ageMask) << AgeShift) | (f.depth << DepthShift) | f.bound;
@@ -144,21 +147,24 @@ inline SlotFields Unpack(const Slot& slot) {
   return f;
 }
 
-// Single fields, for the tests that read one field of many slots.
+// Single fields through the same masks, for the code that reads one field of
+// a slot (the probe's tag and signature tests, the store, the sweep and the
+// statistics).
 inline Bound BoundOf(const Slot& slot) { return static_cast<Bound>(slot.word[0] & BoundMask); }
 inline uint32_t DepthOf(const Slot& slot) { return (slot.word[0] >> DepthShift) & DepthMask; }
 inline uint32_t NodesOf(const Slot& slot) { return slot.word[3]; }
 inline uint32_t AgeOf(const Slot& slot) { return (slot.word[0] >> AgeShift) & ageMask; }
+inline uint32_t SignatureWord1Of(const Slot& slot) { return slot.word[1]; }
 
 // The tag of signature word 1 (never 0), and of what a slot holds (0 when
 // it is empty). A slot that holds the position of (s0, s1) has s1's tag.
 inline uint8_t TagOf(uint32_t s1) { return static_cast<uint8_t>(0x80 | (s1 & 0x7F)); }
-inline uint8_t TagOf(const Slot& slot) { return BoundOf(slot) == BoundEmpty ? 0 : TagOf(slot.word[1]); }
+inline uint8_t TagOf(const Slot& slot) { return BoundOf(slot) == BoundEmpty ? 0 : TagOf(SignatureWord1Of(slot)); }
 
 // True when the slot holds the position of signature (s0, s1): the index
 // bits are implied by the slot, so only the bits above them are compared.
 inline bool SamePosition(const Slot& slot, uint32_t s0, uint32_t s1) {
-  return slot.word[1] == s1 && (slot.word[0] & ~indexMask) == (s0 & ~indexMask);
+  return SignatureWord1Of(slot) == s1 && (slot.word[0] & ~indexMask) == (s0 & ~indexMask);
 }
 
 // An entry is stale when it was stored more than the age limit before the
@@ -319,8 +325,10 @@ void CreateEmptyTable(uint64_t slots) {
     tags = reinterpret_cast<uint8_t*>(table + slots / 2);
     tableSlots = slots;
   }
-  // Word 0 alone marks a slot empty; the other words are written with it.
-  for (uint64_t i = 0; i < slots / 2; ++i) table[i].level[0].word[0] = table[i].level[1].word[0] = 0;
+  for (uint64_t i = 0; i < slots / 2; ++i) {
+    MarkEmpty(table[i].level[0]);
+    MarkEmpty(table[i].level[1]);
+  }
   std::memset(tags, 0, slots);
 }
 
@@ -460,6 +468,22 @@ inline bool KeepMethodReplaces(int depth, uint32_t nodes, const Slot& existing, 
   }
 }
 
+// The entry a store of the position (s0, s1) writes: the depth held to its
+// five bits, the age from the current search's root.
+inline Slot NewEntry(int depth, Bound kind, int16_t value, const board::Move& move, uint32_t nodes, uint32_t s0,
+                     uint32_t s1) {
+  SlotFields fields;
+  fields.bound = kind;
+  fields.depth = depth < 0 ? 0u : depth > 31 ? 31u : static_cast<uint32_t>(depth);
+  fields.age = search::startPly;
+  fields.signatureHigh = s0 & ~indexMask;
+  fields.signatureWord1 = s1;
+  fields.value = ToStored(value);
+  fields.move = PackMove(move);
+  fields.nodes = nodes;
+  return Pack(fields);
+}
+
 }  // namespace
 
 // Stores the current position's result under the keep method. A mate-range
@@ -473,16 +497,8 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
   const uint32_t i = TableIndex(s0);
 
   ++search::counters.ttWrites;
-  SlotFields fields;
-  fields.bound = static_cast<Bound>(bound & BoundMask);
-  fields.depth = depth < 0 ? 0u : depth > 31 ? 31u : static_cast<uint32_t>(depth);
-  fields.age = search::startPly;
-  fields.signatureHigh = s0 & ~indexMask;
-  fields.signatureWord1 = s1;
-  fields.value = ToStored(value);
-  fields.move = PackMove(move);
-  fields.nodes = nodes;
-  const Slot entry = Pack(fields);
+  const Bound kind = static_cast<Bound>(bound & BoundMask);
+  const Slot entry = NewEntry(depth, kind, value, move, nodes, s0, s1);
 
   const Slot& first = table[i].level[0];
   if (BoundOf(first) == BoundEmpty || SamePosition(first, s0, s1)) {
@@ -514,7 +530,7 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
   }
   ++search::counters.ttCollisions;
   const bool exactOverInexact =
-      switches.exactReplacesInexact && fields.bound == BoundExact && BoundOf(first) != BoundExact;
+      switches.exactReplacesInexact && kind == BoundExact && BoundOf(first) != BoundExact;
   if (exactOverInexact || KeepMethodReplaces(depth, nodes, first, true)) WriteSlot(i, 0, entry);
 }
 
@@ -528,7 +544,7 @@ void SweepStaleEntries() {
   for (uint32_t i = 0; i < slots; ++i) {
     Slot& slot = SlotAt(i);
     if (BoundOf(slot) != BoundEmpty && IsStale(slot)) {
-      slot.word[0] = 0;
+      MarkEmpty(slot);
       TagAt(i) = 0;
     }
   }
