@@ -39,10 +39,10 @@ inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const ui
 // The lazy selection of the node and quiescence searches: the order of a
 // heap of the moves with the first-coming move on top, built by sifting
 // count/2 - 1 down to 1 and then taken from the top one by one, but run on
-// an array of order keys, each computed once, with
-// the move's list index in its low byte. A key changes only with the side's
-// history counters; when a child's search has added to them, the keys still
-// in the heap are computed again before the next sift.
+// an array of order keys, each computed once, with the move's list index in
+// its low byte. A key changes only with the side's history counters; when a
+// child's search has added to them, the keys still in the heap are computed
+// again before the next sift.
 //
 // Many nodes end after their first move, so the heap is built only when a
 // second move is asked for. The first move is found by one pass over the
