@@ -27,7 +27,7 @@ constexpr int PositionCount = sizeof MiddleGames / sizeof MiddleGames[0];
 void SetUpPosition(int index) {
   static bool prepared = false;
   if (!prepared) {
-    devtools::PrepareEngine(20261222, true);
+    devtools::PrepareEngine(devtools::FixedKeySeed, true);
     prepared = true;
   }
   if (!devtools::SetupFen(MiddleGames[index])) {
@@ -41,7 +41,7 @@ void SetUpPosition(int index) {
 
 void BM_EvaluateProbed(benchmark::State& state) {
   SetUpPosition(static_cast<int>(state.range(0)));
-  eval::TableInfo info;
+  eval::TableProbe info;
   info.depth = -1;
   for (auto _ : state) benchmark::DoNotOptimize(eval::Evaluate(info));
 }
@@ -49,7 +49,7 @@ BENCHMARK(BM_EvaluateProbed)->DenseRange(0, PositionCount - 1);
 
 void BM_EvaluateWithOwnProbe(benchmark::State& state) {
   SetUpPosition(static_cast<int>(state.range(0)));
-  eval::TableInfo info;  // depth -2: Evaluate probes the (empty) table
+  eval::TableProbe info;  // depth -2: Evaluate probes the (empty) table
   for (auto _ : state) benchmark::DoNotOptimize(eval::Evaluate(info));
 }
 BENCHMARK(BM_EvaluateWithOwnProbe)->DenseRange(0, PositionCount - 1);

@@ -25,7 +25,7 @@ const char* const kPositions[] = {
 
 // Sets up one of the positions with fresh tables, quietly.
 void Prepare(int index) {
-  devtools::PrepareEngine(20261222, true);
+  devtools::PrepareEngine(devtools::FixedKeySeed, true);
   settings::RestoreBuiltInSettings();
   devtools::SetupFen(kPositions[index]);
   io::StartCapture();
@@ -46,7 +46,7 @@ void BM_Quiesce(benchmark::State& state) {
   for (auto _ : state) {
     search::counters = search::SearchCounters{};
     search::PathMove* line = nullptr;
-    benchmark::DoNotOptimize(search::Quiesce(-16000, 16000, line, eval::TableInfo{}));
+    benchmark::DoNotOptimize(search::Quiesce(-16000, 16000, line, eval::TableProbe{}));
     search::ClearSlot(line);
     nodes += search::counters.nodes;
   }

@@ -4,6 +4,7 @@
 
 #include "base/io.h"
 #include "board/increments.h"
+#include "board/make_move.h"
 #include "board/occupancy.h"
 
 namespace board {
@@ -33,10 +34,10 @@ struct HomeSquares {
   uint8_t colour;
 };
 constexpr HomeSquares homeSquares[4] = {
-    {WhiteKingSideRight, 37, 40, White},
-    {WhiteQueenSideRight, 37, 33, White},
-    {BlackKingSideRight, 149, 152, Black},
-    {BlackQueenSideRight, 149, 145, Black},
+    {WhiteKingSideRight, E1, H1, White},
+    {WhiteQueenSideRight, E1, A1, White},
+    {BlackKingSideRight, E8, H8, Black},
+    {BlackQueenSideRight, E8, A8, Black},
 };
 
 }  // namespace

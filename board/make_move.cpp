@@ -22,10 +22,10 @@ constexpr uint8_t RightBit[4] = {WhiteKingSideRight, WhiteQueenSideRight, BlackK
 struct CornerRightTable {
   uint8_t bit[BoardCells];
   constexpr CornerRightTable() : bit() {
-    bit[40] = WhiteKingSideRight;
-    bit[33] = WhiteQueenSideRight;
-    bit[152] = BlackKingSideRight;
-    bit[145] = BlackQueenSideRight;
+    bit[H1] = WhiteKingSideRight;
+    bit[A1] = WhiteQueenSideRight;
+    bit[H8] = BlackKingSideRight;
+    bit[A8] = BlackQueenSideRight;
   }
 };
 inline constexpr CornerRightTable cornerRights;
@@ -45,11 +45,11 @@ inline void AddScore(uint8_t colour, int delta) {
 // The rook's corner and destination of a castling move of `colour`.
 inline void CastlingRookSquares(uint8_t colour, bool kingSide, Square& corner, Square& destination) {
   if (colour == White) {
-    corner = kingSide ? 40 : 33;
-    destination = kingSide ? 38 : 36;
+    corner = kingSide ? H1 : A1;
+    destination = kingSide ? F1 : D1;
   } else {
-    corner = kingSide ? 152 : 145;
-    destination = kingSide ? 150 : 148;
+    corner = kingSide ? H8 : A8;
+    destination = kingSide ? F8 : D8;
   }
 }
 
@@ -369,8 +369,6 @@ __attribute__((noinline)) void UnmakeAnyMove(const Move& m) { UnmakeMoveAs<true>
 
 }  // namespace
 
-// Plays `m`, a legal move of the current position, onto the path. At the end
-// of the path nothing changes (callers test PathFull first).
 void MakeMove(const Move& m) {
   if (ply >= PathCapacity) return;
   if (__builtin_expect(IsCommonMove(m.flags, cells[m.from], cells[m.to]), 1)) {
@@ -381,9 +379,8 @@ void MakeMove(const Move& m) {
   VORDANE_CHECK_POSITION("MakeMove");
 }
 
-// MakeMove without the move text for the common form: the search's moves
-// are never printed from the path, and writing the text would cost a fifth
-// of the move. The rare forms write it as MakeMove does.
+// The search's moves are never printed from the path, and writing the text
+// would cost a fifth of the move; the rare forms write it as MakeMove does.
 void MakeSearchMove(const Move& m) {
   if (ply >= PathCapacity) return;
   if (__builtin_expect(IsCommonMove(m.flags, cells[m.from], cells[m.to]), 1)) {
@@ -391,10 +388,9 @@ void MakeSearchMove(const Move& m) {
   } else {
     MakeAnyMove(m);
   }
+  VORDANE_CHECK_POSITION("MakeSearchMove");
 }
 
-// The take-back of a move whose make kept no totals (the game's moves and
-// the rare forms): each update is undone.
 __attribute__((noinline)) void UnmakeEachUpdate() {
   const Move m = pathMove[ply - 1];
   // The mover stands on the target square until the move is taken back.

@@ -3,11 +3,21 @@
 // en-passant state, last irreversible ply and the signature.
 #pragma once
 
+#include <cstdint>
+
 #include "board/consistency.h"
+#include "board/increments.h"
 #include "board/occupancy.h"
 #include "board/position.h"
 
 namespace board {
+
+// The squares castling concerns (square = file + 16 * rank + 16): the
+// kings' home squares, the corners whose rooks castle, and the squares the
+// rooks land on.
+constexpr Square E1 = 37, E8 = 149;
+constexpr Square A1 = 33, H1 = 40, A8 = 145, H8 = 152;
+constexpr Square D1 = 36, F1 = 38, D8 = 148, F8 = 150;
 
 // Plays a legal move of the current position. The caller makes sure the path
 // is not full (PathFull); at the end of the path MakeMove changes nothing.
@@ -15,9 +25,41 @@ void MakeMove(const Move& m);
 
 // The same for the search: the path's move text is left unwritten (the
 // entry then is not reused for its text), everything else is as MakeMove
-// leaves it. Moves that are printed from the path, the game's moves, are
-// made with MakeMove.
+// leaves it, the checking builds' position check included. Moves that are
+// printed from the path, the game's moves, are made with MakeMove.
 void MakeSearchMove(const Move& m);
+
+// The guess of a child's signature, word 0 only (the one the table's index
+// uses), made before the move is: the search asks for the child's table slot
+// ahead of its probe. It follows MakeMoveAs's key steps for the common
+// moves.
+//
+// The parts that do not depend on the move: the current signature with the
+// side key toggled and the current en-passant key taken out.
+inline uint32_t ChildSignatureBase() {
+  const uint16_t p = ply;
+  uint32_t word = hashSignature[p].word[0] ^ movedHash.word[0];
+  const Square ep = epSquare[p];
+  if (ep != NoEnPassant) word ^= enPassantHashTable[FileOf(ep)].word[0];
+  return word;
+}
+
+// Word 0 of the signature MakeMove would compute for `m`, short of its rare
+// parts: lost castling rights, promotions and the en-passant victim are left
+// out, so for such moves the guess names another slot and a request for it
+// only costs the fetch. The key rows are read from the index directly
+// (GetHashTable would report a wrong piece); false when the origin holds no
+// piece, and then there is nothing to guess.
+inline bool GuessChildSignatureWord(uint32_t base, const Move& m, uint32_t& word) {
+  const Square from = m.from, to = m.to;
+  const HashKey* moverKeys = hashTableIndex.byCode[cells[from]];
+  if (moverKeys == nullptr) return false;
+  word = base ^ moverKeys[from].word[0] ^ moverKeys[to].word[0];
+  const HashKey* victimKeys = hashTableIndex.byCode[cells[to]];
+  if (victimKeys != nullptr) word ^= victimKeys[to].word[0];
+  if (m.flags & DoublePush) word ^= enPassantHashTable[FileOf(from)].word[0];
+  return true;
+}
 
 // Moves the piece of colour c on `from` to the empty square `to`: the board,
 // its colour's and its kind's occupied squares, its list entry's square and

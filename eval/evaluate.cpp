@@ -45,17 +45,13 @@ EvaluationStart BeginEvaluationBeforeEvasions() {
   return start;
 }
 
-int16_t FinishEvaluation(const TableInfo& info, const EvaluationStart& start) {
-  TableInfo known = info;
-  if (known.depth == -2) {
-    known.depth = -1;
-    TableScore entry;
-    if (transpo && ProbeTableScore(entry)) {
-      known.depth = entry.depth;
-      known.value = entry.value;
-      known.bound = entry.bound;
-      known.nodes = entry.nodes;
-    }
+int16_t FinishEvaluation(const TableProbe& known, const EvaluationStart& start) {
+  TableProbe probed;
+  const TableProbe* entry = &known;
+  if (known.depth == TableProbe::NotProbed) {
+    probed.depth = TableProbe::NoEntry;
+    if (tableSwitches.probeAndStore) ProbeTableScore(probed);
+    entry = &probed;
   }
 
   if (start.noLegalMove) {
@@ -68,13 +64,13 @@ int16_t FinishEvaluation(const TableInfo& info, const EvaluationStart& start) {
 
   int16_t v = start.computed;
 
-  // Any depth below 0 (not only -1) means there is no entry to apply.
-  if (ttValue && known.depth >= 0) {
-    if (Keepmethod == KeepBigAll) board::CreditNodes(known.nodes);
-    switch (known.bound) {
-      case BoundExact: v = known.value; break;
-      case BoundUpper: if (known.value < v) v = known.value; break;
-      case BoundLower: if (known.value > v) v = known.value; break;
+  // Only an entry found (of depth 0 or more) bounds the score.
+  if (tableSwitches.useStoredValue && entry->Found()) {
+    if (Keepmethod == KeepBigAll) board::CreditNodes(entry->nodes);
+    switch (entry->bound) {
+      case BoundExact: v = entry->value; break;
+      case BoundUpper: if (entry->value < v) v = entry->value; break;
+      case BoundLower: if (entry->value > v) v = entry->value; break;
       default: break;
     }
   }

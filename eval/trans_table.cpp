@@ -17,26 +17,61 @@ TableState tableState;
 
 namespace {
 
-// One slot: word 0 holds bound kind (bits 0-1), depth (2-6), the age (the
-// low 8 bits of the storing search's root ply, bits 7-14) and the
-// signature's word 0 above the index bits; word 1 the signature's word 1;
-// word 2 value + 16000 (0-14) and the packed move; word 3 the node count.
-// The age needs the index bits 7-14, which every table of 2^16 slots or more
-// has (no size switch gives fewer); a narrower table keeps only the age bits
-// below its index width.
+// One slot, four 32-bit words. The entry's fields, bit by bit:
+//
+//   word 0   bits 0-1    bound kind (BoundEmpty: the slot is empty)
+//            bits 2-6    depth, 0..31
+//            bits 7-14   age: the low bits of the storing search's startPly
+//            bits b-31   signature word 0 above the b index bits, which the
+//                        slot's place implies
+//   word 1               signature word 1
+//   word 2   bits 0-14   stored value + 16000 (see ToStored)
+//            bits 15-31  the packed move (see PackMove)
+//   word 3               nodes searched below the position
+//
+// The age needs the bits 7-14 below the index bits, which every table of
+// 2^16 slots or more has (no size switch gives fewer); a narrower table keeps
+// only the age bits below its index width (ageMask). The report's five-word
+// entry keeps the age in a word of its own.
 struct Slot {
   uint32_t word[4];
 };
 static_assert(sizeof(Slot) == 16, "a table slot is four 32-bit words");
 
+constexpr uint32_t BoundMask = 3;
+constexpr int DepthShift = 2;
+constexpr uint32_t DepthMask = 31;
+constexpr int AgeShift = 7;
+constexpr uint32_t ValueMask = 0x7FFF;
+constexpr int ValueBias = 16000;
+constexpr int MoveShift = 15;
+
+// The packed move, from bit 15 of word 2: flags index (3 bits), promotion
+// index (2), to-square index (6), from-square index (6).
+constexpr int FlagsShift = 0, PromotionShift = 3, ToShift = 5, FromShift = 11;
+constexpr uint32_t FlagsMask = 7, PromotionMask = 3, SquareMask = 63;
+
+// A slot's fields unpacked. signatureHigh is signature word 0 with the index
+// bits cleared; value is in the stored form (ToStored).
+struct SlotFields {
+  Bound bound = BoundEmpty;
+  uint32_t depth = 0;
+  uint32_t age = 0;
+  uint32_t signatureHigh = 0;
+  uint32_t signatureWord1 = 0;
+  int value = 0;
+  uint32_t move = 0;
+  uint32_t nodes = 0;
+};
+
 }  // namespace
 
 // The two levels of one index side by side: a probe or a store touches one
 // cache line, and one request fetches both.
-struct alignas(32) Bucket {
-  Slot level[2];
+struct alignas(BucketBytes) Bucket {
+  Slot level[TagsPerBucket];
 };
-static_assert(sizeof(Bucket) == 32, "two slots to a bucket");
+static_assert(sizeof(Bucket) == BucketBytes, "two slots to a bucket");
 
 namespace {
 
@@ -46,6 +81,8 @@ constexpr auto& table = tableState.table;
 constexpr auto& tags = tableState.tags;
 constexpr auto& tableSlots = tableState.tableSlots;
 constexpr auto& ageMask = tableState.ageMask;
+constexpr auto& indexMask = tableState.indexMask;
+constexpr auto& switches = tableState.switches;
 
 // Move packing: square <-> 0..63, flags <-> 0..7, promotion code -> 0..3;
 // filled by BuildMovePacking at start-up.
@@ -84,24 +121,54 @@ void ChooseKeepMethod() {
   }
 }
 
-inline Bound BoundOf(const Slot& slot) { return static_cast<Bound>(slot.word[0] & 3); }
+// The one packing of a slot's fields, and its one unpacking.
+// Word 0 alone marks a slot empty; the other words are written with it.
+inline void MarkEmpty(Slot& slot) { slot.word[0] = 0; }
+
+inline Slot Pack(const SlotFields& f) {
+  Slot slot;
+  slot.word[0] = f.signatureHigh | ((f.age & ageMask) << AgeShift) | (f.depth << DepthShift) | f.bound;
+  slot.word[1] = f.signatureWord1;
+  slot.word[2] = (f.move << MoveShift) | static_cast<uint32_t>(f.value + ValueBias);
+  slot.word[3] = f.nodes;
+  return slot;
+}
+
+inline SlotFields Unpack(const Slot& slot) {
+  SlotFields f;
+  f.bound = static_cast<Bound>(slot.word[0] & BoundMask);
+  f.depth = (slot.word[0] >> DepthShift) & DepthMask;
+  f.age = (slot.word[0] >> AgeShift) & ageMask;
+  f.signatureHigh = slot.word[0] & ~indexMask;
+  f.signatureWord1 = slot.word[1];
+  f.value = static_cast<int>(slot.word[2] & ValueMask) - ValueBias;
+  f.move = slot.word[2] >> MoveShift;
+  f.nodes = slot.word[3];
+  return f;
+}
+
+// Single fields through the same masks, for the code that reads one field of
+// a slot (the probe's tag and signature tests, the store, the sweep and the
+// statistics).
+inline Bound BoundOf(const Slot& slot) { return static_cast<Bound>(slot.word[0] & BoundMask); }
+inline uint32_t DepthOf(const Slot& slot) { return (slot.word[0] >> DepthShift) & DepthMask; }
+inline uint32_t NodesOf(const Slot& slot) { return slot.word[3]; }
+inline uint32_t AgeOf(const Slot& slot) { return (slot.word[0] >> AgeShift) & ageMask; }
+inline uint32_t SignatureWord1Of(const Slot& slot) { return slot.word[1]; }
 
 // The tag of signature word 1 (never 0), and of what a slot holds (0 when
 // it is empty). A slot that holds the position of (s0, s1) has s1's tag.
 inline uint8_t TagOf(uint32_t s1) { return static_cast<uint8_t>(0x80 | (s1 & 0x7F)); }
-inline uint8_t TagOf(const Slot& slot) { return BoundOf(slot) == BoundEmpty ? 0 : TagOf(slot.word[1]); }
-inline uint32_t DepthOf(const Slot& slot) { return (slot.word[0] >> 2) & 31; }
+inline uint8_t TagOf(const Slot& slot) { return BoundOf(slot) == BoundEmpty ? 0 : TagOf(SignatureWord1Of(slot)); }
 
 // True when the slot holds the position of signature (s0, s1): the index
 // bits are implied by the slot, so only the bits above them are compared.
-inline bool SamePosition(const Slot& slot, uint32_t s0, uint32_t s1, int b) {
-  return slot.word[1] == s1 && (slot.word[0] >> b) == (s0 >> b);
+inline bool SamePosition(const Slot& slot, uint32_t s0, uint32_t s1) {
+  return SignatureWord1Of(slot) == s1 && (slot.word[0] & ~indexMask) == (s0 & ~indexMask);
 }
 
 // An entry is stale when it was stored more than the age limit before the
 // current search's root.
-inline uint32_t AgeOf(const Slot& slot) { return (slot.word[0] >> 7) & ageMask; }
-
 inline bool IsStale(const Slot& slot) {
   return static_cast<int32_t>(AgeOf(slot)) + ageLimit < static_cast<int32_t>(board::startPly);
 }
@@ -115,16 +182,64 @@ inline Slot& SlotAt(uint32_t i) {
 // The tag of logical index i.
 inline uint8_t& TagAt(uint32_t i) {
   const uint32_t half = 1u << nrTtBits;
-  return i < half ? tags[2 * i] : tags[2 * (i - half) + 1];
+  return i < half ? tags[TagsPerBucket * i] : tags[TagsPerBucket * (i - half) + 1];
 }
 
 // Every write of a slot goes through here, so that its tag stays its own.
 inline void WriteSlot(uint32_t bucket, int level, const Slot& entry) {
   table[bucket].level[level] = entry;
-  tags[2 * bucket + level] = TagOf(entry);
+  tags[TagsPerBucket * bucket + level] = TagOf(entry);
 }
 
 inline int PlyFromRoot() { return static_cast<int>(board::ply) - static_cast<int>(board::startPly); }
+
+// Mate-range values are kept as the distance from the stored position and
+// used as the distance from the search's root: the one pair of conversions.
+// The stored form is held within the 15 bits of its field, so no value can
+// spill into the packed move.
+inline int ToStored(int value) {
+  if (value >= board::MateRange) value += PlyFromRoot();
+  if (value <= -board::MateRange) value -= PlyFromRoot();
+  if (value > board::InfiniteScore) value = board::InfiniteScore;
+  if (value < -board::InfiniteScore) value = -board::InfiniteScore;
+  return value;
+}
+
+inline int16_t FromStored(int value) {
+  if (value >= board::MateRange) value -= PlyFromRoot();
+  if (value <= -board::MateRange) value += PlyFromRoot();
+  return static_cast<int16_t>(value);
+}
+
+// The move in 17 bits; the captured piece and the promoted piece's colour
+// are left out. Out-of-board squares pack as square 0's index.
+inline uint32_t PackMove(const board::Move& move) {
+  const uint32_t from = squareIndex[move.from < board::SquareTableSize ? move.from : 0];
+  const uint32_t to = squareIndex[move.to < board::SquareTableSize ? move.to : 0];
+  return (from << FromShift) | (to << ToShift) | (static_cast<uint32_t>(promotionIndex[move.promotion]) << PromotionShift) |
+         (static_cast<uint32_t>(flagsIndex[move.flags]) << FlagsShift);
+}
+
+// The move back in the current position: a promotion gets the side to
+// move's colour and a capture the piece now on the target square (the
+// opponent's pawn for en passant).
+inline board::Move UnpackMove(uint32_t packed) {
+  board::Move move;
+  move.from = indexSquare[(packed >> FromShift) & SquareMask];
+  move.to = indexSquare[(packed >> ToShift) & SquareMask];
+  move.flags = indexFlags[(packed >> FlagsShift) & FlagsMask];
+  move.promotion = (move.flags & board::Promotion)
+                       ? static_cast<board::PieceCode>(indexPromotion[(packed >> PromotionShift) & PromotionMask] |
+                                                       board::sideToMove)
+                       : board::Empty;
+  if (move.flags & board::Capture) {
+    move.captured = (move.flags & board::EnPassant) ? static_cast<board::PieceCode>(board::Pawn | (1 - board::sideToMove))
+                                                    : board::cells[move.to];
+  } else {
+    move.captured = board::Empty;
+  }
+  return move;
+}
 
 }  // namespace
 
@@ -140,7 +255,7 @@ constexpr size_t CacheLine = 64;
 
 // The buckets and behind them their tags (two bytes a bucket), in one block.
 Bucket* AllocateBuckets(size_t buckets) {
-  const size_t bytes = buckets * (sizeof(Bucket) + 2);
+  const size_t bytes = buckets * (sizeof(Bucket) + TagsPerBucket);
   if (bytes >= LargePage) {
     const size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
     void* block = std::aligned_alloc(LargePage, rounded);
@@ -155,15 +270,12 @@ Bucket* AllocateBuckets(size_t buckets) {
 
 }  // namespace
 
-// Releases the table and forgets its size; probes and stores then do nothing.
 void ReleaseTranspositionTable() {
   std::free(table);
   table = nullptr;
   tags = nullptr;
   tableSlots = 0;
-  prefetchBase = 0;
-  prefetchTagBase = 0;
-  prefetchMask = 0;
+  indexMask = 0;
 }
 
 void ResetTranspositionTable() {
@@ -171,54 +283,38 @@ void ResetTranspositionTable() {
   tableState = {};
 }
 
-// Sets every table setting, prints the settings report and creates an empty
-// table of 2^B slots. A request of 0 (none) or below gives the default 19;
-// a request above 27 is treated as 27, since wider tables would need sizes
-// beyond 32 bits. The old table is reused when its size fits, else released
-// before the new one is made, so at most one table exists. Ends the process
-// when the memory cannot be had or when fewer than 7 index bits remain.
-void InitTranspositionTable() {
-  transpo = ref = twoLevelTable = ttValue = ttMove = timeStamp = useFlag = true;
-  ageLimit = 720;
-  int32_t bits = base::requestedTtBits;
-  if (bits <= 0) bits = DefaultTtBits;
-  if (bits > MaxTtBits) bits = MaxTtBits;
-  nrTtBits = bits;
-  ChooseKeepMethod();
+namespace {
 
-  io::Printf("Choosing default transpo %d\n", transpo ? 1 : 0);
-  io::Printf("Choosing default ref %d\n", ref ? 1 : 0);
+// The choice lines and the settings block, each switch under its reported
+// name.
+void ReportSettings() {
+  io::Printf("Choosing default transpo %d\n", switches.probeAndStore ? 1 : 0);
+  io::Printf("Choosing default ref %d\n", switches.refutationFirst ? 1 : 0);
   io::Printf("Choosing default nrTtBits %d\n", nrTtBits);
-  io::Printf("Choosing default twoLevelTable %d\n", twoLevelTable ? 1 : 0);
-  io::Printf("Choosing default ttValue %d\n", ttValue ? 1 : 0);
-  io::Printf("Choosing default ttMove %d\n", ttMove ? 1 : 0);
-  io::Printf("Choosing default timeStamp %d\n", timeStamp ? 1 : 0);
-  io::Printf("Choosing default useFlag %d\n", useFlag ? 1 : 0);
+  io::Printf("Choosing default twoLevelTable %d\n", switches.twoLevels ? 1 : 0);
+  io::Printf("Choosing default ttValue %d\n", switches.useStoredValue ? 1 : 0);
+  io::Printf("Choosing default ttMove %d\n", switches.useStoredMove ? 1 : 0);
+  io::Printf("Choosing default timeStamp %d\n", switches.ageOnStore ? 1 : 0);
+  io::Printf("Choosing default useFlag %d\n", switches.exactReplacesInexact ? 1 : 0);
 
   io::Print("\nSettings\n");
   io::Print("--------\n");
-  io::Printf("Refutation table   : %s\n", TrueFalse(ref));
-  io::Printf("Transposition table: %s\n", TrueFalse(transpo));
-  if (transpo) {
-    io::Printf("\nClearing entries with age %d ply\n", ageLimit + 1);
-    io::Printf("Keepmethod   : %s\n",
-               Keepmethod >= 0 && Keepmethod < 5 ? keepMethodNames[Keepmethod] : "New");
-    io::Printf("TwoLevelTable: %s\n", TrueFalse(twoLevelTable));
-    io::Printf("UseTtValue   : %s\n", TrueFalse(ttValue));
-    io::Printf("UseTtMove    : %s\n", TrueFalse(ttMove));
-    io::Printf("useFlag      : %s\n", TrueFalse(useFlag));
-    io::Printf("timeStamp    : %s\n", TrueFalse(timeStamp));
-  }
+  io::Printf("Refutation table   : %s\n", TrueFalse(switches.refutationFirst));
+  io::Printf("Transposition table: %s\n", TrueFalse(switches.probeAndStore));
+  if (!switches.probeAndStore) return;
+  io::Printf("\nClearing entries with age %d ply\n", ageLimit + 1);
+  io::Printf("Keepmethod   : %s\n", Keepmethod >= 0 && Keepmethod < 5 ? keepMethodNames[Keepmethod] : "New");
+  io::Printf("TwoLevelTable: %s\n", TrueFalse(switches.twoLevels));
+  io::Printf("UseTtValue   : %s\n", TrueFalse(switches.useStoredValue));
+  io::Printf("UseTtMove    : %s\n", TrueFalse(switches.useStoredMove));
+  io::Printf("useFlag      : %s\n", TrueFalse(switches.exactReplacesInexact));
+  io::Printf("timeStamp    : %s\n", TrueFalse(switches.ageOnStore));
+}
 
-  uint64_t slots = 1ULL << nrTtBits;
-  // The report names the entry of five words; the table holds the same
-  // fields in four.
-  constexpr int ReportedEntryBytes = 20;
-  io::Printf("Initializing transposition table (%lu entries * %d)", static_cast<unsigned long>(slots),
-             ReportedEntryBytes);
-  io::Printf(" --> %lu bytes", static_cast<unsigned long>(slots * ReportedEntryBytes));
-  io::Flush();
-
+// Makes an empty table of `slots` slots, reusing the old one when its size
+// fits, else releasing it before the new one is made, so at most one table
+// exists. Ends the process when the memory cannot be had.
+void CreateEmptyTable(uint64_t slots) {
   if (table == nullptr || tableSlots != slots) {
     ReleaseTranspositionTable();
     table = AllocateBuckets(slots / 2);
@@ -229,9 +325,38 @@ void InitTranspositionTable() {
     tags = reinterpret_cast<uint8_t*>(table + slots / 2);
     tableSlots = slots;
   }
-  // Word 0 alone marks a slot empty; the other words are written with it.
-  for (uint64_t i = 0; i < slots / 2; ++i) table[i].level[0].word[0] = table[i].level[1].word[0] = 0;
+  for (uint64_t i = 0; i < slots / 2; ++i) {
+    MarkEmpty(table[i].level[0]);
+    MarkEmpty(table[i].level[1]);
+  }
   std::memset(tags, 0, slots);
+}
+
+}  // namespace
+
+// A request of 0 (none) or below gives the default 19; a request above 27 is
+// treated as 27, since wider tables would need sizes beyond 32 bits. Ends
+// the process when the memory cannot be had or when fewer than 7 index bits
+// remain.
+void InitTranspositionTable() {
+  switches = {true, true, true, true, true, true, true};
+  ageLimit = 720;
+  int32_t bits = base::requestedTtBits;
+  if (bits <= 0) bits = DefaultTtBits;
+  if (bits > MaxTtBits) bits = MaxTtBits;
+  nrTtBits = bits;
+  ChooseKeepMethod();
+  ReportSettings();
+
+  const uint64_t slots = 1ULL << nrTtBits;
+  // The report names the entry of five words; the table holds the same
+  // fields in four.
+  constexpr int ReportedEntryBytes = 20;
+  io::Printf("Initializing transposition table (%lu entries * %d)", static_cast<unsigned long>(slots),
+             ReportedEntryBytes);
+  io::Printf(" --> %lu bytes", static_cast<unsigned long>(slots * ReportedEntryBytes));
+  io::Flush();
+  CreateEmptyTable(slots);
   io::Print("\n");
 
   nrTtBits = nrTtBits - 1;
@@ -242,13 +367,11 @@ void InitTranspositionTable() {
     io::Printf("\nERROR: nrTtBits must be at least %d.\n", MinIndexBits);
     io::EndProcess(0);
   }
-  prefetchBase = reinterpret_cast<uintptr_t>(table);
-  prefetchTagBase = reinterpret_cast<uintptr_t>(tags);
-  prefetchMask = (1u << nrTtBits) - 1;
-  ageMask = nrTtBits >= 15 ? 255u : (1u << (nrTtBits - 7)) - 1;
+  indexMask = (1u << nrTtBits) - 1;
+  ageMask = nrTtBits >= 15 ? 255u : (1u << (nrTtBits - AgeShift)) - 1;
 }
 
-// Fills the index tables used to pack a move into 20 bits and back.
+// Fills the index tables used to pack a move into 17 bits and back.
 void BuildMovePacking() {
   movePacking = {};
   for (int file = 1; file <= 8; ++file) {
@@ -285,132 +408,112 @@ inline const Slot* FindSlot() {
   if (table == nullptr) return nullptr;
   const board::HashKey& signature = board::hashSignature[board::ply];
   const uint32_t s0 = signature.word[0], s1 = signature.word[1];
-  const int b = nrTtBits;
-  const uint32_t mask = (1u << b) - 1;
-  const uint32_t i = s0 & mask;
+  const uint32_t i = TableIndex(s0);
 
   // The tags answer for the slots whose tag differs from the position's:
   // such a slot is empty (tag 0) or holds another position. Only a slot
   // with the position's tag is read.
   ++board::counters.ttReads;
   const uint8_t tag = TagOf(s1);
-  const uint8_t* bucketTags = tags + 2 * i;
+  const uint8_t* bucketTags = tags + TagsPerBucket * i;
   if (bucketTags[0] == 0) return nullptr;
   const Bucket& bucket = table[i];
-  if (bucketTags[0] == tag && SamePosition(bucket.level[0], s0, s1, b)) {
+  if (bucketTags[0] == tag && SamePosition(bucket.level[0], s0, s1)) {
     ++board::counters.ttHits;
     return &bucket.level[0];
   }
-  if (!twoLevelTable) return nullptr;
+  if (!switches.twoLevels) return nullptr;
   ++board::counters.ttReads;
-  if (bucketTags[1] != tag || !SamePosition(bucket.level[1], s0, s1, b)) return nullptr;
+  if (bucketTags[1] != tag || !SamePosition(bucket.level[1], s0, s1)) return nullptr;
   ++board::counters.ttHits;
   return &bucket.level[1];
 }
 
-// The stored value at the current distance from the root: a mate-range
-// value is kept as the distance from the stored position.
-inline int16_t ValueOf(uint32_t word2) {
-  int value = static_cast<int>(word2 & 32767) - 16000;
-  if (value >= board::MateRange) value -= PlyFromRoot();
-  if (value <= -board::MateRange) value += PlyFromRoot();
-  return static_cast<int16_t>(value);
+// The probe's result from a found slot; the move only when asked for.
+template <bool WithMove>
+inline bool ReadProbe(const Slot* slot, TableProbe& probe) {
+  if (slot == nullptr) {
+    probe.depth = TableProbe::NoEntry;
+    return false;
+  }
+  const SlotFields f = Unpack(*slot);
+  probe.depth = static_cast<int8_t>(f.depth);
+  probe.bound = f.bound;
+  probe.nodes = f.nodes;
+  probe.value = FromStored(f.value);
+  if constexpr (WithMove) probe.move = UnpackMove(f.move);
+  return true;
 }
 
 }  // namespace
 
-// On a hit fills `entry`: a mate-range value is brought to the current
-// distance from the root, a promotion gets the side to move's colour and a
-// capture the piece now on the target square (the opponent's pawn for en
-// passant).
-bool ProbeTable(TableEntry& entry) {
-  const Slot* slot = FindSlot();
-  if (slot == nullptr) return false;
-  entry.depth = static_cast<int8_t>(DepthOf(*slot));
-  entry.bound = BoundOf(*slot);
-  entry.nodes = slot->word[3];
-  const uint32_t w2 = slot->word[2];
-  entry.value = ValueOf(w2);
+bool ProbeTable(TableProbe& probe) { return ReadProbe<true>(FindSlot(), probe); }
 
-  board::Move& move = entry.move;
-  move.from = indexSquare[(w2 >> 26) & 63];
-  move.to = indexSquare[(w2 >> 20) & 63];
-  move.flags = indexFlags[(w2 >> 15) & 7];
-  move.promotion = (move.flags & board::Promotion)
-                       ? static_cast<board::PieceCode>(indexPromotion[(w2 >> 18) & 3] | board::sideToMove)
-                       : board::Empty;
-  if (move.flags & board::Capture) {
-    move.captured = (move.flags & board::EnPassant) ? static_cast<board::PieceCode>(board::Pawn | (1 - board::sideToMove))
-                                                    : board::cells[move.to];
-  } else {
-    move.captured = board::Empty;
+bool ProbeTableScore(TableProbe& probe) { return ReadProbe<false>(FindSlot(), probe); }
+
+namespace {
+
+// The keep method's verdict on a collision: true when the new entry (depth,
+// nodes) should take the place of the other position's entry E. New and Old
+// answer here for a two-level table, where both keep E in the first level
+// and the second level takes the new entry; a one-level table asks with
+// `oneLevel`, where New replaces E and Old keeps it.
+inline bool KeepMethodReplaces(int depth, uint32_t nodes, const Slot& existing, bool oneLevel) {
+  switch (Keepmethod) {
+    case KeepDeep: return static_cast<uint32_t>(depth < 0 ? 0 : depth) >= DepthOf(existing);
+    case KeepBig1:
+    case KeepBigAll: return nodes >= NodesOf(existing);
+    case KeepOld: return false;
+    default: return oneLevel;  // New
   }
-  return true;
 }
 
-// The same probe for a caller that wants only the score: the packed move is
-// left unread.
-bool ProbeTableScore(TableScore& score) {
-  const Slot* slot = FindSlot();
-  if (slot == nullptr) return false;
-  score.depth = static_cast<int8_t>(DepthOf(*slot));
-  score.bound = BoundOf(*slot);
-  score.nodes = slot->word[3];
-  score.value = ValueOf(slot->word[2]);
-  return true;
+// The entry a store of the position (s0, s1) writes: the depth held to its
+// five bits, the age from the current search's root.
+inline Slot NewEntry(int depth, Bound kind, int16_t value, const board::Move& move, uint32_t nodes, uint32_t s0,
+                     uint32_t s1) {
+  SlotFields fields;
+  fields.bound = kind;
+  fields.depth = depth < 0 ? 0u : depth > 31 ? 31u : static_cast<uint32_t>(depth);
+  fields.age = board::startPly;
+  fields.signatureHigh = s0 & ~indexMask;
+  fields.signatureWord1 = s1;
+  fields.value = ToStored(value);
+  fields.move = PackMove(move);
+  fields.nodes = nodes;
+  return Pack(fields);
 }
+
+}  // namespace
 
 // Stores the current position's result under the keep method. A mate-range
 // value is first turned from "distance from the root" into "distance from
 // this position" (the opposite of the probe's conversion), so that it reads
-// back correctly at any depth. Values are kept within the 15 bits of their
-// field, so no value can spill into the packed move.
+// back correctly at any depth.
 void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, uint32_t nodes) {
   if (table == nullptr) return;
   const board::HashKey& signature = board::hashSignature[board::ply];
   const uint32_t s0 = signature.word[0], s1 = signature.word[1];
-  const int b = nrTtBits;
-  const uint32_t mask = (1u << b) - 1;
-  const uint32_t i = s0 & mask;
+  const uint32_t i = TableIndex(s0);
 
   ++board::counters.ttWrites;
-  int v = value;
-  if (v >= board::MateRange) v += PlyFromRoot();
-  if (v <= -board::MateRange) v -= PlyFromRoot();
-  if (v > board::InfiniteScore) v = board::InfiniteScore;
-  if (v < -board::InfiniteScore) v = -board::InfiniteScore;
-  const uint32_t storedDepth = depth < 0 ? 0u : depth > 31 ? 31u : static_cast<uint32_t>(depth);
-  const Bound kind = static_cast<Bound>(bound & 3u);
+  const Bound kind = static_cast<Bound>(bound & BoundMask);
+  const Slot entry = NewEntry(depth, kind, value, move, nodes, s0, s1);
 
-  Slot entry;
-  entry.word[0] = (s0 & ~mask) | ((board::startPly & ageMask) << 7) | (storedDepth << 2) | kind;
-  entry.word[1] = s1;
-  entry.word[2] = (static_cast<uint32_t>(squareIndex[move.from < board::SquareTableSize ? move.from : 0]) << 26) |
-                  (static_cast<uint32_t>(squareIndex[move.to < board::SquareTableSize ? move.to : 0]) << 20) |
-                  (static_cast<uint32_t>(promotionIndex[move.promotion]) << 18) |
-                  (static_cast<uint32_t>(flagsIndex[move.flags]) << 15) | static_cast<uint32_t>(v + 16000);
-  entry.word[3] = nodes;
-
-  Bucket& bucket = table[i];
-  Slot& first = bucket.level[0];
-  if (BoundOf(first) == BoundEmpty || SamePosition(first, s0, s1, b)) {
+  const Slot& first = table[i].level[0];
+  if (BoundOf(first) == BoundEmpty || SamePosition(first, s0, s1)) {
     WriteSlot(i, 0, entry);
     return;
   }
 
-  if (twoLevelTable) {
-    if (timeStamp && IsStale(first)) {
-      WriteSlot(i, 1, first);
-      WriteSlot(i, 0, entry);
-      return;
-    }
-    ++board::counters.ttCollisions;
-    bool replaceFirst = false;
-    switch (Keepmethod) {
-      case KeepDeep: replaceFirst = static_cast<uint32_t>(depth < 0 ? 0 : depth) >= DepthOf(first); break;
-      case KeepBig1:
-      case KeepBigAll: replaceFirst = nodes >= first.word[3]; break;
-      default: break;  // New and Old keep the first level.
+  if (switches.twoLevels) {
+    // The first level takes the new entry when the old one is stale or the
+    // keep method prefers the new one, and the old one moves to the second
+    // level; otherwise the second level takes the new entry.
+    bool replaceFirst = switches.ageOnStore && IsStale(first);
+    if (!replaceFirst) {
+      ++board::counters.ttCollisions;
+      replaceFirst = KeepMethodReplaces(depth, nodes, first, false);
     }
     if (replaceFirst) {
       WriteSlot(i, 1, first);
@@ -421,38 +524,27 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
     return;
   }
 
-  if (timeStamp && IsStale(first)) {
+  if (switches.ageOnStore && IsStale(first)) {
     WriteSlot(i, 0, entry);
     return;
   }
   ++board::counters.ttCollisions;
-  bool overwrite;
-  if (useFlag && kind == BoundExact && BoundOf(first) != BoundExact) {
-    overwrite = true;
-  } else {
-    switch (Keepmethod) {
-      case KeepOld: overwrite = false; break;
-      case KeepDeep: overwrite = static_cast<uint32_t>(depth < 0 ? 0 : depth) >= DepthOf(first); break;
-      case KeepBig1:
-      case KeepBigAll: overwrite = nodes >= first.word[3]; break;
-      default: overwrite = true; break;  // New
-    }
-  }
-  if (overwrite) WriteSlot(i, 0, entry);
+  const bool exactOverInexact =
+      switches.exactReplacesInexact && kind == BoundExact && BoundOf(first) != BoundExact;
+  if (exactOverInexact || KeepMethodReplaces(depth, nodes, first, true)) WriteSlot(i, 0, entry);
 }
 
 uint32_t SlotsInUse() {
   if (table == nullptr) return 0;
-  return twoLevelTable ? (1u << (nrTtBits + 1)) : (1u << nrTtBits);
+  return switches.twoLevels ? (1u << (nrTtBits + 1)) : (1u << nrTtBits);
 }
 
-// Empties the slots in use whose entries are older than the age limit.
 void SweepStaleEntries() {
   const uint32_t slots = SlotsInUse();
   for (uint32_t i = 0; i < slots; ++i) {
     Slot& slot = SlotAt(i);
     if (BoundOf(slot) != BoundEmpty && IsStale(slot)) {
-      slot.word[0] = 0;
+      MarkEmpty(slot);
       TagAt(i) = 0;
     }
   }
@@ -483,18 +575,19 @@ uint32_t ExpectedCollisions(uint32_t stores) {
   return static_cast<uint32_t>(expected);
 }
 
-// The slot's fields in the five-word form: the age, which the table keeps
-// in word 0, comes out in word 4 and leaves word 0.
-const uint32_t* SlotWords(uint32_t index) {
-  static uint32_t words[5];
-  if (table == nullptr || index >= tableSlots) return nullptr;
+// The age, which the table keeps in word 0, comes out in word 4 and leaves
+// word 0.
+SlotImage SlotImageForTest(uint32_t index) {
+  SlotImage image;
+  if (table == nullptr || index >= tableSlots) return image;
   const Slot& slot = SlotAt(index);
-  words[0] = slot.word[0] & ~(ageMask << 7);
-  words[1] = slot.word[1];
-  words[2] = slot.word[2];
-  words[3] = slot.word[3];
-  words[4] = AgeOf(slot);
-  return words;
+  image.exists = true;
+  image.word[0] = slot.word[0] & ~(ageMask << AgeShift);
+  image.word[1] = slot.word[1];
+  image.word[2] = slot.word[2];
+  image.word[3] = slot.word[3];
+  image.word[4] = AgeOf(slot);
+  return image;
 }
 
 }  // namespace eval

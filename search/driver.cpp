@@ -124,7 +124,7 @@ void MoveToFront(board::Move* list, int index) {
 // Puts the table's move for the root first when it is plausible and found in
 // the list. Its value is not used at the root.
 void PutTableMoveFirst(board::Move* list, int count) {
-  eval::TableEntry entry;
+  eval::TableProbe entry;
   if (!eval::ProbeTable(entry)) return;
   if (!IsPlausibleTableMove(entry.move)) {
     char text[8];
@@ -133,7 +133,7 @@ void PutTableMoveFirst(board::Move* list, int count) {
     counters.illegalTableMoves = 1;
     return;
   }
-  if (!eval::ttMove) return;
+  if (!eval::tableSwitches.useStoredMove) return;
   for (int i = 0; i < count; ++i) {
     if (board::SameMove(list[i], entry.move)) {
       const board::Move move = list[i];
@@ -223,7 +223,7 @@ void AnnounceNoRootMove() {
 // each root move its line record.
 void PrepareRootList(board::Move* list, int count) {
   SortRootMoves(list, count);
-  if (eval::transpo) PutTableMoveFirst(list, count);
+  if (eval::tableSwitches.probeAndStore) PutTableMoveFirst(list, count);
   for (int i = 0; i < count; ++i) {
     rootLines[i] = NewPathMove();
     rootLines[i]->move = list[i];
@@ -300,7 +300,7 @@ bool StopAfterIteration(const MoveTimePlan& plan, int d, int iterationLimit, int
 // are not given.
 void SearchQuiescenceOnly() {
   eval::PrepareEvalTables();
-  Quiesce(-InfiniteScore, InfiniteScore, rootLines[0], eval::TableInfo{});
+  Quiesce(-InfiniteScore, InfiniteScore, rootLines[0], eval::TableProbe{});
   ClearSlot(rootLines[0]);
 }
 
@@ -325,8 +325,8 @@ bool PrepareRoot(Root& root) {
     startPly = board::ply;
   }
 
-  if (eval::transpo) {
-    if (!eval::timeStamp) eval::SweepStaleEntries();
+  if (eval::tableSwitches.probeAndStore) {
+    if (!eval::tableSwitches.ageOnStore) eval::SweepStaleEntries();
     if (settings::show_hash_stats != 0) PrintTableRemaining();
   }
 
@@ -381,7 +381,7 @@ void FinishSearch(board::Move* list, bool aborted, int d, int16_t score, const b
   counters.nodes -= counters.creditedNodes;
 
   if (settings::show_hash_stats != 0) PrintNodeStatistics();
-  if (eval::transpo) {
+  if (eval::tableSwitches.probeAndStore) {
     // A search cut off before any iteration ended has no result to keep.
     if (!aborted || lastCompletedDepth > 0) eval::StoreTable(std::min(d - 1, 31), eval::BoundExact, score, result, totalNodes);
     PrintTableStatistics();

@@ -87,28 +87,24 @@ bool SearchLaterMove(int8_t childDepth, int16_t alpha, int32_t beta, int16_t& be
 namespace {
 
 // The table's probe for the node: an entry whose move does not fit the
-// position is reported, counted and then treated as no entry (depth -1).
-void ProbeNodeTable(eval::TableEntry& entry) {
-  entry.depth = -1;
-  if (!eval::transpo) return;
-  if (!eval::ProbeTable(entry)) {
-    entry.depth = -1;
-    return;
-  }
+// position is reported, counted and then treated as no entry.
+void ProbeNodeTable(eval::TableProbe& entry) {
+  entry.depth = eval::TableProbe::NoEntry;
+  if (!eval::tableSwitches.probeAndStore || !eval::ProbeTable(entry)) return;
   if (IsPlausibleTableMove(entry.move)) return;
   char text[8];
   board::formatMoveText(entry.move, text);
   io::Printf("Illegal move: %s\n", text);
   io::Printf("Error (Illegal move): %s\n", text);
   ++counters.illegalTableMoves;
-  entry.depth = -1;
+  entry.depth = eval::TableProbe::NoEntry;
 }
 
 // Applies a table value of sufficient depth: an exact entry, or a bound
 // that closes the window it narrows, ends the node with a one-move line.
 // Returns true when the node ends; alpha and beta come back narrowed.
-bool TableValueEndsNode(const eval::TableEntry& entry, int8_t depth, int16_t& alpha, int16_t& beta, PathMove*& line) {
-  if (!eval::ttValue || entry.depth < 0 || depth > entry.depth) return false;
+bool TableValueEndsNode(const eval::TableProbe& entry, int8_t depth, int16_t& alpha, int16_t& beta, PathMove*& line) {
+  if (!eval::tableSwitches.useStoredValue || !entry.Found() || depth > entry.depth) return false;
   if (eval::Keepmethod == eval::KeepBigAll) CreditNodes(entry.nodes);
   if (entry.bound != eval::BoundExact) {
     if (entry.bound == eval::BoundLower && entry.value > alpha) alpha = entry.value;
@@ -123,13 +119,8 @@ bool TableValueEndsNode(const eval::TableEntry& entry, int8_t depth, int16_t& al
 // A depth-0 node, or one at the end of the game path, is the quiescence
 // search's, which is given what the probe found; the first move it leaves
 // in the slot is marked.
-int16_t SearchLeaf(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableEntry& entry) {
-  eval::TableInfo info;
-  info.depth = entry.depth;
-  info.value = entry.value;
-  info.bound = entry.bound;
-  info.nodes = entry.nodes;
-  const int16_t value = Quiesce(alpha, beta, line, info);
+int16_t SearchLeaf(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableProbe& entry) {
+  const int16_t value = Quiesce(alpha, beta, line, entry);
   MarkQuiescenceMove(line);
   return value;
 }
@@ -232,7 +223,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   // The refutation is tried first unless the table ends the node; its slot
   // is asked for before this node's own probe.
   const uint32_t childBase = ChildSignatureBase();
-  const bool haveRefutation = eval::ref && line != nullptr;
+  const bool haveRefutation = eval::tableSwitches.refutationFirst && line != nullptr;
   if (haveRefutation) PrefetchChildSlot(childBase, line->move);
 
   if (IsDraw()) {
@@ -240,13 +231,13 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
     return 0;
   }
 
-  eval::TableEntry entry;
+  eval::TableProbe entry;
   ProbeNodeTable(entry);
   const int16_t calledAlpha = alpha;
   if (TableValueEndsNode(entry, depth, alpha, beta, line)) return entry.value;
   if (depth <= 0 || board::PathFull()) return SearchLeaf(alpha, beta, line, entry);
 
-  const bool haveTableMove = eval::ttMove && entry.depth >= 0;
+  const bool haveTableMove = eval::tableSwitches.useStoredMove && entry.Found();
   MovePicker picker(haveRefutation ? &line->move : nullptr, haveTableMove ? &entry.move : nullptr, childBase);
   if (!haveRefutation) ClearSlot(line);
   board::Move move;
@@ -269,7 +260,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   const eval::Bound bound =
       best <= calledAlpha ? eval::BoundUpper : (best >= node.beta ? eval::BoundLower : eval::BoundExact);
   // An unwinding search has unfinished scores, which the table must not keep.
-  if (eval::transpo && !searchAborted) eval::StoreTable(depth, bound, best, node.bestMove, counters.nodes - startNodes);
+  if (eval::tableSwitches.probeAndStore && !searchAborted) eval::StoreTable(depth, bound, best, node.bestMove, counters.nodes - startNodes);
   return best;
 }
 

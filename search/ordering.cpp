@@ -12,53 +12,13 @@ namespace search {
 
 namespace {
 
-// The bits of a move's word (board/bits.h) that hold its victim (bits 32-39)
-// and promotion piece (40-47): masked out of the word, they already stand
-// where the key wants them.
 using board::MoveWord;
 using board::StoreMoveWord;
 
-// The ordering as one number: a move comes before another exactly when its
-// key is larger. From the top: the recapture bit; promotion and victim codes
-// (left at 0 for a recapture, so that two recaptures are told apart by the
-// attacker only); the moving piece's code inverted, so the cheaper piece
-// ranks higher; the history counter. Sifting computes each move's key once
-// per comparison level instead of evaluating the rules pairwise. The key is
-// taken from the move's word with one load.
-inline uint64_t OrderKey(uint64_t word, board::Square recapture, const uint16_t* history) {
-  const uint32_t low = static_cast<uint32_t>(word);
-  const uint32_t from = low & 0xFFFFu;
-  const uint32_t to = low >> 16;
-  // Recaptures are common in the quiescence lists, so the choice is a select
-  // of two values at hand (a conditional move), not a branch that would
-  // often be mispredicted: the recapture bit alone, or the victim and
-  // promotion bits left where the word holds them.
-  const uint64_t high = to == recapture ? uint64_t{1} << 48 : word & 0xFFFF00000000u;
-  const uint32_t mover = (static_cast<uint32_t>(board::cells[from]) << 16) ^ 0xFF0000u;
-  return high | mover | history[from * board::SquareTableSize + to];
-}
-
-inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const uint16_t* history) {
-  return OrderKey(MoveWord(m), recapture, history);
-}
-
 inline const uint16_t* SideHistory() { return &HistoryTable[board::sideToMove][0][0]; }
 
-}  // namespace
-
-// Decides by the first rule that separates the two moves: the square the
-// opponent's last move landed on, then the promotion piece, then the victim,
-// then the cheaper moving piece, then history. Raw piece codes are compared;
-// all moves of one list belong to one side, so the colour bit never decides.
-bool MoveBefore(const board::Move& a, const board::Move& b) {
-  const uint16_t* history = SideHistory();
-  return OrderKey(a, board::lastTo, history) > OrderKey(b, board::lastTo, history);
-}
-
-namespace {
-
-// The heap of moves the sift below runs on, each move's key computed at
-// each comparison (the lazy selection sifts an array of keys instead, with
+// The heap of moves the root sort runs on, each move's key computed at each
+// comparison (the lazy selection sifts an array of keys instead, with
 // SiftDownKeys).
 class MoveSlots {
  public:
@@ -73,15 +33,13 @@ class MoveSlots {
   const uint16_t* history_;
 };
 
-// The sift-down of the heaps of moves (SiftDownMove and the root sort). With
-// FirstOnTop the move that comes first rises to the top of the heap (a
-// selection takes it from there); without, the move that comes last does (the
-// root sort exchanges it with the end and so builds the order from the back).
-// On a tie between the children the left one is taken, and a child rises only
-// when it strictly precedes, which keeps both orders reproducible.
-template <bool FirstOnTop, class Slots>
-void SiftDown(const Slots& slots, int start, int end) {
-  const auto precedes = [](uint64_t a, uint64_t b) { return FirstOnTop ? a > b : a < b; };
+// The sift-down of the root sort's heap: the move that comes last rises to
+// the top of the heap, and the sort exchanges it with the end and so builds
+// the order from the back. On a tie between the children the left one is
+// taken, and a child rises only when it strictly comes later, which keeps
+// the order reproducible.
+void SiftDownRoot(const MoveSlots& slots, int start, int end) {
+  const auto precedes = [](uint64_t a, uint64_t b) { return a < b; };
   const uint64_t x = slots.Load(start);
   const uint64_t xKey = slots.Key(x);
   int pos = start;
@@ -112,14 +70,15 @@ void SiftDown(const Slots& slots, int start, int end) {
   slots.Store(pos, x);
 }
 
-// The same sift with the first-coming entry on top, on an array of keys
+// The sift with the first-coming entry on top, on an array of keys
 // computed beforehand (the key above a list index in the low byte), and
 // without a branch on the comparisons: the walk always follows the entries
 // the sift would move up, the larger child at each level (the left one on a
 // tie), down to the bottom of the heap, and the entry sifted stops rising
 // with the first child that does not strictly precede it; from there on
 // only the walk goes on, and every store puts that entry back where it
-// stays. The order of the moves is thus exactly that of SiftDown, whether or
+// stays. The order of the moves is thus exactly that of a plain sift-down
+// with the first-coming move on top (tests/search/move_heap.h), whether or
 // not the part below is still a heap (recomputed keys may break it). Whole
 // words are compared: a word exceeds another's with its low byte filled in
 // exactly when its key exceeds the other's key.
@@ -156,23 +115,12 @@ __attribute__((noinline)) void SiftDownKeys(uint64_t* keys, int start, int end) 
 
 }  // namespace
 
-// Moves list[start] down the heap list[start..end] until neither child comes
-// before it.
-void SiftDownMove(board::Move* list, int start, int end) { SiftDown<true>(MoveSlots(list), start, end); }
-
-// Sifts every inner index but the top; the first selection sifts index 0 and
-// so completes the heap. Lists of fewer than four moves need nothing here.
-void BuildMoveHeap(board::Move* list, int count) {
-  for (int k = count / 2 - 1; k >= 1; --k) SiftDownMove(list, k, count - 1);
-}
-
-// Heap sort of the root list, first-coming move at index 0. The procedure is
-// fixed so that equal moves always end in the same order.
+// The procedure is fixed so that equal moves always end in the same order.
 void SortRootMoves(board::Move* list, int count) {
   const MoveSlots slots(list);
-  for (int k = count / 2 - 1; k >= 1; --k) SiftDown<false>(slots, k, count - 1);
+  for (int k = count / 2 - 1; k >= 1; --k) SiftDownRoot(slots, k, count - 1);
   for (int i = count - 1; i >= 1; --i) {
-    SiftDown<false>(slots, 0, i);
+    SiftDownRoot(slots, 0, i);
     const board::Move top = list[0];
     list[0] = list[i];
     list[i] = top;

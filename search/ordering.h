@@ -1,29 +1,48 @@
-// The one ordering relation of the search, the heap operations built on it
-// and the staged move source of the search nodes.
+// The one ordering relation of the search, the lazy selection and the root
+// sort built on it, and the staged move source of the search nodes.
 #pragma once
 
+#include <cstdint>
+
+#include "board/bits.h"
 #include "board/position.h"
 
 namespace search {
 
-// True when move a is to be searched before move b: recaptures on lastTo
-// first (cheapest attacker first), then promotion piece, victim, attacker,
-// history.
-bool MoveBefore(const board::Move& a, const board::Move& b);
+// The ordering as one number: a move comes before another exactly when its
+// key is larger. From the top: the recapture bit (a move to `recapture`, the
+// square the opponent's last move landed on); promotion and victim codes
+// (left at 0 for a recapture, so that two recaptures are told apart by the
+// attacker only); the moving piece's code inverted, so the cheaper piece
+// ranks higher; the history counter. Raw piece codes are compared: all moves
+// of one list belong to one side, so the colour bit never decides. The key
+// is taken from the move's word (board/bits.h) with one load: the bits that
+// hold the victim (32-39) and the promotion piece (40-47), masked out of the
+// word, already stand where the key wants them.
+inline uint64_t OrderKey(uint64_t word, board::Square recapture, const uint16_t* history) {
+  const uint32_t low = static_cast<uint32_t>(word);
+  const uint32_t from = low & 0xFFFFu;
+  const uint32_t to = low >> 16;
+  // Recaptures are common in the quiescence lists, so the choice is a select
+  // of two values at hand (a conditional move), not a branch that would
+  // often be mispredicted: the recapture bit alone, or the victim and
+  // promotion bits left where the word holds them.
+  const uint64_t high = to == recapture ? uint64_t{1} << 48 : word & 0xFFFF00000000u;
+  const uint32_t mover = (static_cast<uint32_t>(board::cells[from]) << 16) ^ 0xFF0000u;
+  return high | mover | history[from * board::SquareTableSize + to];
+}
 
-// Restores the heap property of list[start..end] (end inclusive) for the
-// element at start, the first-coming moves at the top.
-void SiftDownMove(board::Move* list, int start, int end);
+inline uint64_t OrderKey(const board::Move& m, board::Square recapture, const uint16_t* history) {
+  return OrderKey(board::MoveWord(m), recapture, history);
+}
 
-// Builds the lazy-selection heap: sifts count/2 - 1 down to 1.
-void BuildMoveHeap(board::Move* list, int count);
-
-// The lazy selection of the node and quiescence searches: the same heap,
-// the same sifts and so the same order as BuildMoveHeap and SiftDownMove
-// over the list, but run on an array of order keys, each computed once, with
-// the move's list index in its low byte. A key changes only with the side's
-// history counters; when a child's search has added to them, the keys still
-// in the heap are computed again before the next sift.
+// The lazy selection of the node and quiescence searches: the order of a
+// heap of the moves with the first-coming move on top, built by sifting
+// count/2 - 1 down to 1 and then taken from the top one by one, but run on
+// an array of order keys, each computed once, with the move's list index in
+// its low byte. A key changes only with the side's history counters; when a
+// child's search has added to them, the keys still in the heap are computed
+// again before the next sift.
 //
 // Many nodes end after their first move, so the heap is built only when a
 // second move is asked for. The first move is found by one pass over the

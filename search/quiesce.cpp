@@ -12,7 +12,7 @@ namespace search {
 namespace {
 
 // Children of a quiescence node have not been probed by anyone.
-const eval::TableInfo kUnprobed{};
+const eval::TableProbe kUnprobed{};
 
 // Ends a node that stands pat: one leaf, and the slot's line is dropped
 // because the line ends where a side stands pat.
@@ -64,7 +64,7 @@ struct QuiescenceNode {
 // this node's slot and its children's are fetched together. When the entry
 // does lift the score to beta, the generation is withdrawn. Either way the
 // generator is called from one place, where it stays inlined.
-inline bool StandPatOrGenerate(QuiescenceNode& node, const eval::TableInfo& info) {
+inline bool StandPatOrGenerate(QuiescenceNode& node, const eval::TableProbe& info) {
   const bool pathFull = board::PathFull();
   // A node in check that will generate its evasions learns from their count
   // whether it has a legal move; its evaluation does not look for one.
@@ -173,11 +173,11 @@ inline void SearchCaptures(QuiescenceNode& node) {
 // then the captures best first, the refutation not searched twice. At the
 // end of the game path no move can be made, so the node stands pat there
 // whatever the window.
-int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info) {
+int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableProbe& info) {
   // The refutation is tried first whenever the node does not stand pat; its
   // slot is asked for before the evaluation.
   const uint32_t childBase = ChildSignatureBase();
-  const bool haveRefutation = eval::ref && line != nullptr;
+  const bool haveRefutation = eval::tableSwitches.refutationFirst && line != nullptr;
   if (haveRefutation) PrefetchChildSlot(childBase, line->move);
 
   QuiescenceNode node{alpha, beta, line, childBase, haveRefutation};

@@ -11,6 +11,6 @@ namespace search {
 // Fail-soft capture search of the current position. `line` is the node's line
 // slot; on return it holds the line Quiesce chose (empty where a side stands
 // pat). At the end of the game path it stands pat.
-int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info);
+int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableProbe& info);
 
 }  // namespace search

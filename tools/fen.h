@@ -9,11 +9,15 @@
 
 namespace devtools {
 
+// The seed of the fixed keys with which the tests, the benchmarks and the
+// bench signature run, so that their node counts can be compared.
+constexpr long FixedKeySeed = 20261222;
+
 // Runs the table-building steps of a new game without the settings file and
 // without output: keys from `seed`, cleared board, move tables, piece letters,
 // piece values, counters, and (when `withTable`) an empty transposition table
 // of 2^tableBits slots. Leaves the start position set up.
-void PrepareEngine(long seed = 20261222, bool withTable = false, int tableBits = 16);
+void PrepareEngine(long seed = FixedKeySeed, bool withTable = false, int tableBits = 16);
 
 // Sets up a FEN position (board, side to move, castling rights, en-passant
 // square; the clocks are checked but not kept). Castling rights are granted as

@@ -75,7 +75,7 @@ const char* const BenchPositions[] = {
 // clears the table, is not timed).
 uint32_t SearchPosition(const char* fen, int depth, int tableBits, std::string& bestText, int& score,
                         double& seconds) {
-  devtools::PrepareEngine(20261222, true, tableBits);
+  devtools::PrepareEngine(devtools::FixedKeySeed, true, tableBits);
   std::string error;
   bool ok = devtools::SetupFen(fen, &error);
   // The search's own output (the recount's empty line, statistics) is not

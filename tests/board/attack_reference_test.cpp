@@ -267,7 +267,7 @@ TEST_F(BoardTest, AttackAnalysisMatchesTheRayWalksThroughoutTheSuiteTrees) {
 TEST_F(BoardTest, AttackAnalysisMatchesTheRayWalksAlongRandomGames) {
   // Long random games thin the board out: lone kings, promoted pieces, many
   // sliders of one colour. std::mt19937 gives the same numbers everywhere.
-  std::mt19937 random(20261222);
+  std::mt19937 random(devtools::FixedKeySeed);
   Tally tally;
   for (int game = 0; game < 240; ++game) {
     const char* fen = kSuite[game % 6];

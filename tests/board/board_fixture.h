@@ -20,6 +20,7 @@
 #include "eval/eval_tables.h"
 #include "eval/hash_keys.h"
 #include "tools/fen.h"
+#include "tests/support/squares.h"
 
 namespace boardtest {
 
@@ -28,15 +29,14 @@ using board::Move;
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr const char* KiwipeteFen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
-// Square from its name, "e4" -> 85.
-inline board::Square Sq(const char* name) { return board::MakeSquare(name[0] - 'a' + 1, name[1] - '0'); }
+using testsupport::Sq;
 
 // Prepares the engine once per test with fixed keys and the middle-game
 // square tables, so that positional totals move with every piece.
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    devtools::PrepareEngine(20261222, false);
+    devtools::PrepareEngine(devtools::FixedKeySeed, false);
     io::StartCapture();
     eval::PrepareEvalTables();
     io::StopCapture();

@@ -387,7 +387,7 @@ TEST_F(BoardTest, ACodeWithoutAKindIsReportedAtEveryTableRead) {
 }
 
 TEST_F(BoardTest, LongRandomGamesKeepTheSignatureAndTheLists) {
-  std::mt19937 random(20261222);
+  std::mt19937 random(devtools::FixedKeySeed);
   for (int game = 0; game < 6; ++game) {
     SetUpFen(boardtest::StartFen);
     for (int move = 0; move < 300; ++move) {

@@ -15,13 +15,14 @@
 #include "shell/settings.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"
+#include "tests/support/squares.h"
 
 namespace {
 
 using board::Black;
 using board::White;
 
-board::Square Sq(const char* name) { return board::MakeSquare(name[0] - 'a' + 1, name[1] - '0'); }
+using testsupport::Sq;
 
 // Puts the phase, bonus and survey state, the settings this file changes,
 // the engine colour and the source tables back to their start values, so

@@ -7,10 +7,10 @@
 #include "base/io.h"
 #include "board/attacks.h"
 #include "board/position.h"
-#include "board/score.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/trans_table.h"
+#include "board/score.h"
 #include "tools/fen.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 class EvaluateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    devtools::PrepareEngine(20261222, true);
+    devtools::PrepareEngine(devtools::FixedKeySeed, true);
     eval::RestoreSourceTables();
     eval::phaseState = {};
     board::startPly = 0;
@@ -42,7 +42,7 @@ class EvaluateTest : public ::testing::Test {
     board::lastIrreversible[plies] = board::lastIrreversible[0];
   }
   static int Eval(int depth = -1, int value = 0, eval::Bound bound = eval::BoundEmpty, uint32_t nodes = 0) {
-    eval::TableInfo info;
+    eval::TableProbe info;
     info.depth = static_cast<int8_t>(depth);
     info.value = static_cast<int16_t>(value);
     info.bound = bound;
@@ -145,12 +145,12 @@ TEST_F(EvaluateTest, TableEntryBoundsTheComputedValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ComputedValue120();
-    eval::ttValue = c.ttValue;
+    eval::tableSwitches.useStoredValue = c.ttValue;
     board::counters = {};
     EXPECT_EQ(Eval(c.depth, c.value, c.bound), c.expected);
     EXPECT_EQ(board::counters.ttReads, 0u);  // the caller had probed
   }
-  eval::ttValue = true;
+  eval::tableSwitches.useStoredValue = true;
 }
 
 TEST_F(EvaluateTest, ProbesItselfWhenNobodyHas) {
@@ -172,18 +172,18 @@ TEST_F(EvaluateTest, ProbesItselfWhenNobodyHas) {
   eval::Keepmethod = eval::KeepBig1;
 
   // With ttValue off the entry only costs the probe.
-  eval::ttValue = false;
+  eval::tableSwitches.useStoredValue = false;
   board::counters = {};
   EXPECT_EQ(Eval(-2), 120);
   EXPECT_EQ(board::counters.ttReads, 1u);
-  eval::ttValue = true;
+  eval::tableSwitches.useStoredValue = true;
 
   // With the table off there is no probe at all.
-  eval::transpo = false;
+  eval::tableSwitches.probeAndStore = false;
   board::counters = {};
   EXPECT_EQ(Eval(-2), 120);
   EXPECT_EQ(board::counters.ttReads, 0u);
-  eval::transpo = true;
+  eval::tableSwitches.probeAndStore = true;
 
   // No entry for another position.
   board::hashSignature[0].word[0] ^= 0x40000000u;

@@ -7,8 +7,8 @@
 
 #include "base/io.h"
 #include "board/position.h"
-#include "board/score.h"
 #include "eval/trans_table.h"
+#include "board/score.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "tools/fen.h"
@@ -64,18 +64,19 @@ class TransTableTest : public ::testing::Test {
   }
   // Where a position is found: 1 first level, 2 second level, 0 nowhere.
   static int Level(const Position& p) {
-    const uint32_t index = p.s0 & ((1u << eval::nrTtBits) - 1);
+    const uint32_t index = eval::TableIndex(p.s0);
     auto holds = [&](uint32_t slot) {
-      const uint32_t* w = eval::SlotWords(slot);
-      return w != nullptr && (w[0] & 3) != 0 && w[1] == p.s1 && (w[0] >> eval::nrTtBits) == (p.s0 >> eval::nrTtBits);
+      const eval::SlotImage image = eval::SlotImageForTest(slot);
+      const uint32_t* w = image.word;
+      return image.exists && (w[0] & 3) != 0 && w[1] == p.s1 && (w[0] >> eval::nrTtBits) == (p.s0 >> eval::nrTtBits);
     };
     if (holds(index)) return 1;
     if (holds(index + (1u << eval::nrTtBits))) return 2;
     return 0;
   }
-  static eval::TableEntry Probe(const Position& p, bool* found = nullptr) {
+  static eval::TableProbe Probe(const Position& p, bool* found = nullptr) {
     At(p);
-    eval::TableEntry e;
+    eval::TableProbe e;
     bool hit = eval::ProbeTable(e);
     if (found != nullptr) *found = hit;
     return e;
@@ -149,10 +150,10 @@ TEST_F(TransTableTest, TooFewIndexBitsEndTheProcess) {
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
   // Nothing can use a table whose index overlaps the entry's own bits.
-  EXPECT_EQ(eval::SlotWords(0), nullptr);
+  EXPECT_FALSE(eval::SlotImageForTest(0).exists);
   At(A);
   eval::StoreTable(3, eval::BoundExact, 5, Move{}, 1);
-  eval::TableEntry e;
+  eval::TableProbe e;
   EXPECT_FALSE(eval::ProbeTable(e));
 
   // Eight bits leave seven index bits, which is enough.
@@ -174,8 +175,9 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   board::ply = 0;
   eval::StoreTable(5, eval::BoundLower, 37, m, 1234);
   const uint32_t index = 0xABC12345u & ((1u << 18) - 1);
-  const uint32_t* w = eval::SlotWords(index);
-  ASSERT_NE(w, nullptr);
+  const eval::SlotImage image = eval::SlotImageForTest(index);
+  ASSERT_TRUE(image.exists);
+  const uint32_t* w = image.word;
   EXPECT_EQ(w[0], (0xABC12345u & ~((1u << 18) - 1)) | (5u << 2) | 3u);
   EXPECT_EQ(w[1], 0x0F0F0F0Fu);
   EXPECT_EQ(w[2], (33u << 26) | (35u << 20) | (0u << 18) | (1u << 15) | (37u + 16000u));
@@ -187,9 +189,9 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   const Position q = {0x12345u | (1u << 25), 7u};
   At(q);
   eval::StoreTable(2, eval::BoundExact, 0, Move{}, 10);
-  const uint32_t* second = eval::SlotWords(index + (1u << 18));
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second[1], 7u);
+  const eval::SlotImage second = eval::SlotImageForTest(index + (1u << 18));
+  ASSERT_TRUE(second.exists);
+  EXPECT_EQ(second.word[1], 7u);
   EXPECT_EQ(board::counters.ttCollisions, 1u);
 
   // The last slot of the table is a second-level slot and counts as filled.
@@ -199,12 +201,12 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   eval::StoreTable(1, eval::BoundExact, 0, Move{}, 100);
   At(last2);
   eval::StoreTable(1, eval::BoundExact, 0, Move{}, 1);
-  EXPECT_EQ(eval::SlotWords((1u << 19) - 1)[1], 10u);
+  EXPECT_EQ(eval::SlotImageForTest((1u << 19) - 1).word[1], 10u);
   EXPECT_EQ(eval::CountFilled(), 4u);
   EXPECT_DOUBLE_EQ(eval::FillPercentage(), 4.0 * 100.0 / (1u << 19));
 
   bool found = false;
-  eval::TableEntry e = Probe(p, &found);
+  eval::TableProbe e = Probe(p, &found);
   ASSERT_TRUE(found);
   EXPECT_EQ(e.depth, 5);
   EXPECT_EQ(e.bound, eval::BoundLower);
@@ -262,8 +264,8 @@ TEST_F(TransTableTest, KeepMethodsDecideWhoStays) {
     SCOPED_TRACE(c.name);
     InitTable(16);
     eval::Keepmethod = c.method;
-    eval::twoLevelTable = c.twoLevels;
-    eval::useFlag = c.useFlag;
+    eval::tableSwitches.twoLevels = c.twoLevels;
+    eval::tableSwitches.exactReplacesInexact = c.useFlag;
     board::counters = {};
     Store(A, c.oldDepth, c.oldBound, c.oldNodes);
     Store(B, c.newDepth, c.newBound, c.newNodes);
@@ -283,11 +285,11 @@ TEST_F(TransTableTest, SamePositionAndSecondLevelAreOverwrittenWithoutTest) {
       SCOPED_TRACE(method * 10 + two);
       InitTable(16);
       eval::Keepmethod = method;
-      eval::twoLevelTable = two;
+      eval::tableSwitches.twoLevels = two;
       Store(A, 30, eval::BoundExact, 100000, 50);
       Store(A, 1, eval::BoundUpper, 1, -20);
       EXPECT_EQ(board::counters.ttCollisions, 0u);
-      eval::TableEntry e = Probe(A);
+      eval::TableProbe e = Probe(A);
       EXPECT_EQ(e.depth, 1);
       EXPECT_EQ(e.bound, eval::BoundUpper);
       EXPECT_EQ(e.value, -20);
@@ -323,7 +325,7 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   // One level: the stale entry is overwritten even under Old.
   InitTable(16);
   eval::Keepmethod = eval::KeepOld;
-  eval::twoLevelTable = false;
+  eval::tableSwitches.twoLevels = false;
   board::startPly = 0;
   Store(A, 9, eval::BoundExact, 100);
   board::startPly = 721;
@@ -333,7 +335,7 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   // timeStamp off: nothing is stale at store time; the sweep removes exactly
   // the entries older than the limit.
   InitTable(16);
-  eval::timeStamp = false;
+  eval::tableSwitches.ageOnStore = false;
   board::startPly = 0;
   Store(A, 1, eval::BoundExact, 1);
   board::startPly = 1;
@@ -368,7 +370,8 @@ TEST_F(TransTableTest, DepthAndValuePacking) {
   for (const Case& c : cases) {
     InitTable(16);
     Store(A, c.depth, eval::BoundExact, 0, c.value);
-    const uint32_t* w = eval::SlotWords(A.s0 & ((1u << eval::nrTtBits) - 1));
+    const eval::SlotImage image = eval::SlotImageForTest(eval::TableIndex(A.s0));
+    const uint32_t* w = image.word;
     EXPECT_EQ((w[0] >> 2) & 31, static_cast<uint32_t>(c.storedDepth)) << c.depth;
     EXPECT_EQ(w[2] & 32767, c.valueBits) << c.value;
     EXPECT_EQ(Probe(A).value, c.value);
@@ -432,11 +435,11 @@ TEST_F(TransTableTest, MovesPackAndReadBackInTheSideToMovesColour) {
     InitTable(16);
     At(A);
     eval::StoreTable(2, eval::BoundExact, 0, c.move, 0);
-    const uint32_t w2 = eval::SlotWords(A.s0 & ((1u << eval::nrTtBits) - 1))[2];
+    const uint32_t w2 = eval::SlotImageForTest(eval::TableIndex(A.s0)).word[2];
     EXPECT_EQ((w2 >> 15) & 7, c.flagsIndex);
     EXPECT_EQ((w2 >> 18) & 3, c.promotionIndex);
     board::sideToMove = c.side;
-    eval::TableEntry e = Probe(A);
+    eval::TableProbe e = Probe(A);
     EXPECT_EQ(e.move.from, c.move.from);
     EXPECT_EQ(e.move.to, c.move.to);
     EXPECT_EQ(e.move.flags, c.move.flags);
@@ -451,7 +454,7 @@ TEST_F(TransTableTest, MovesPackAndReadBackInTheSideToMovesColour) {
       m.to = board::MakeSquare(9 - file, 9 - rank);
       At(A);
       eval::StoreTable(1, eval::BoundExact, 0, m, 0);
-      eval::TableEntry e = Probe(A);
+      eval::TableProbe e = Probe(A);
       ASSERT_EQ(e.move.from, m.from);
       ASSERT_EQ(e.move.to, m.to);
     }
@@ -476,7 +479,7 @@ TEST_F(TransTableTest, ProbeCountsReadsPerLevelAndHits) {
   EXPECT_EQ(board::counters.ttReads, 1u + 2u + 2u);
   EXPECT_EQ(board::counters.ttHits, 2u);
   // With one level the second slot is not looked at.
-  eval::twoLevelTable = false;
+  eval::tableSwitches.twoLevels = false;
   board::counters = {};
   Probe(B, &found);
   EXPECT_FALSE(found);
@@ -533,13 +536,13 @@ TEST_F(TransTableTest, ScoreProbeAgreesWithTheFullProbe) {
   };
   const Case cases[] = {{&A, true}, {&B, true}, {&C, true}, {&B, false}};
   for (const Case& c : cases) {
-    eval::twoLevelTable = c.twoLevels;
+    eval::tableSwitches.twoLevels = c.twoLevels;
     board::counters = {};
     bool fullHit = false;
-    const eval::TableEntry full = Probe(*c.p, &fullHit);
+    const eval::TableProbe full = Probe(*c.p, &fullHit);
     const auto fullCounts = board::counters;
     board::counters = {};
-    eval::TableScore score;
+    eval::TableProbe score;
     const bool scoreHit = eval::ProbeTableScore(score);
     SCOPED_TRACE(c.p->s1);
     EXPECT_EQ(scoreHit, fullHit);
@@ -551,9 +554,9 @@ TEST_F(TransTableTest, ScoreProbeAgreesWithTheFullProbe) {
     EXPECT_EQ(score.value, full.value);
     EXPECT_EQ(score.nodes, full.nodes);
   }
-  eval::twoLevelTable = true;
+  eval::tableSwitches.twoLevels = true;
   At(A);
-  eval::TableScore score;
+  eval::TableProbe score;
   ASSERT_TRUE(eval::ProbeTableScore(score));
   EXPECT_EQ(score.value, 10000 - 4 - 2);
   EXPECT_EQ(score.nodes, 70u);
@@ -568,13 +571,15 @@ TEST_F(TransTableTest, ResetReleasesTheTableAndRestoresTheSettings) {
   Store(A, 3, eval::BoundExact, 7);
   ASSERT_EQ(Level(A), 1);
 
+  eval::ReleaseTranspositionTable();
+  EXPECT_EQ(eval::tableState.table, nullptr);
+  EXPECT_EQ(eval::TableIndex(0xFFFFFFFFu), 0u) << "without a table every prefetch names address 0";
   eval::ResetTranspositionTable();
   EXPECT_EQ(eval::SlotsInUse(), 0u);
-  EXPECT_EQ(eval::SlotWords(0), nullptr);
-  EXPECT_EQ(eval::prefetchBase, 0u);
-  EXPECT_EQ(eval::prefetchMask, 0u);
-  EXPECT_FALSE(eval::transpo || eval::ref || eval::twoLevelTable || eval::ttValue || eval::ttMove ||
-               eval::timeStamp || eval::useFlag);
+  EXPECT_FALSE(eval::SlotImageForTest(0).exists);
+  const eval::TableSwitches& on = eval::tableSwitches;
+  EXPECT_FALSE(on.probeAndStore || on.refutationFirst || on.twoLevels || on.useStoredValue || on.useStoredMove ||
+               on.ageOnStore || on.exactReplacesInexact);
   EXPECT_EQ(eval::nrTtBits, 0);
   EXPECT_EQ(eval::Keepmethod, eval::KeepNew);
   EXPECT_EQ(eval::ageLimit, 720);
@@ -600,7 +605,7 @@ TEST_F(TransTableTest, ExpectedCollisions) {
   EXPECT_EQ(eval::ExpectedCollisions(2000), 3u);  // about 3.8
   EXPECT_EQ(eval::ExpectedCollisions(c), static_cast<uint32_t>(c * std::exp(-1.0)));
   EXPECT_EQ(eval::ExpectedCollisions(c), 192874u);
-  eval::twoLevelTable = false;
+  eval::tableSwitches.twoLevels = false;
   EXPECT_EQ(eval::ExpectedCollisions(c / 2), static_cast<uint32_t>((c / 2) * std::exp(-1.0)));
 }
 

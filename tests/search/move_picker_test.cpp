@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const Handed& h) {
 class MovePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    devtools::PrepareEngine(20261222, true);
+    devtools::PrepareEngine(devtools::FixedKeySeed, true);
     search::ClearHistory();
     listsBefore = board::allocatedMoveLists;
   }

@@ -9,13 +9,18 @@
 #include "board/position.h"
 #include "search/ordering.h"
 #include "search/records.h"
+#include "tests/search/move_heap.h"
+#include "tests/support/squares.h"
 
 namespace {
 
 using board::Move;
 using board::Square;
+using testing_support::BuildMoveHeap;
+using testing_support::MoveBefore;
+using testing_support::SiftDownMove;
 
-Square Sq(const char* name) { return board::MakeSquare(name[0] - 'a' + 1, name[1] - '0'); }
+using testsupport::Sq;
 
 Move M(const char* from, const char* to, board::PieceCode captured = 0, board::PieceCode promotion = 0) {
   Move m;
@@ -74,26 +79,26 @@ TEST_F(OrderingTest, EachRuleDecidesInItsTurn) {
       {"quiet moves: pawn before knight", M("a2", "a3"), M("g1", "f3")},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(search::MoveBefore(c.first, c.second)) << c.why;
-    EXPECT_FALSE(search::MoveBefore(c.second, c.first)) << c.why;
+    EXPECT_TRUE(MoveBefore(c.first, c.second)) << c.why;
+    EXPECT_FALSE(MoveBefore(c.second, c.first)) << c.why;
   }
 }
 
 TEST_F(OrderingTest, HistoryDecidesOnlyBetweenMovesOfTheSamePieceCode) {
   const Move pawnMove = M("a2", "a3"), knightMove = M("g1", "f3"), otherKnight = M("g1", "h3");
   History(knightMove, 60000);
-  EXPECT_TRUE(search::MoveBefore(pawnMove, knightMove)) << "the piece code comes before history";
-  EXPECT_TRUE(search::MoveBefore(knightMove, otherKnight));
-  EXPECT_FALSE(search::MoveBefore(otherKnight, knightMove));
+  EXPECT_TRUE(MoveBefore(pawnMove, knightMove)) << "the piece code comes before history";
+  EXPECT_TRUE(MoveBefore(knightMove, otherKnight));
+  EXPECT_FALSE(MoveBefore(otherKnight, knightMove));
 
   // Two recaptures by the same kind of piece are told apart by history too.
   const Move fromC3 = M("c3", "d5", BPawn), fromE3 = M("e3", "d5", BPawn);
   History(fromE3, 3);
-  EXPECT_TRUE(search::MoveBefore(fromE3, fromC3));
+  EXPECT_TRUE(MoveBefore(fromE3, fromC3));
 
   // The history of the other colour is not read.
   search::HistoryTable[board::Black][otherKnight.from][otherKnight.to] = 65535;
-  EXPECT_TRUE(search::MoveBefore(knightMove, otherKnight));
+  EXPECT_TRUE(MoveBefore(knightMove, otherKnight));
 }
 
 TEST_F(OrderingTest, RecapturesIgnorePromotionAndVictim) {
@@ -101,15 +106,15 @@ TEST_F(OrderingTest, RecapturesIgnorePromotionAndVictim) {
   // so the knight goes first although the queen's move records a queen taken.
   Move knight = M("c3", "d5", BPawn);
   Move queen = M("h1", "d5", BQueen);
-  EXPECT_TRUE(search::MoveBefore(knight, queen));
-  EXPECT_FALSE(search::MoveBefore(queen, knight));
+  EXPECT_TRUE(MoveBefore(knight, queen));
+  EXPECT_FALSE(MoveBefore(queen, knight));
 }
 
 TEST_F(OrderingTest, EqualMovesComeBeforeNeither) {
   const Move a = M("g1", "f3"), b = M("g1", "e2");
-  EXPECT_FALSE(search::MoveBefore(a, b));
-  EXPECT_FALSE(search::MoveBefore(b, a));
-  EXPECT_FALSE(search::MoveBefore(a, a));
+  EXPECT_FALSE(MoveBefore(a, b));
+  EXPECT_FALSE(MoveBefore(b, a));
+  EXPECT_FALSE(MoveBefore(a, a));
 }
 
 // Quiet knight moves told apart only by distinct history values: the order
@@ -126,13 +131,14 @@ std::vector<Move> RankedMoves(int n) {
   return moves;  // best first
 }
 
-// The selection loop of the node and quiescence searches.
+// The selection loop of the node and quiescence searches on the reference
+// heap (move_heap.h).
 std::vector<Move> SelectLazily(std::vector<Move> list) {
   std::vector<Move> taken;
   const int count = static_cast<int>(list.size());
-  search::BuildMoveHeap(list.data(), count);
+  BuildMoveHeap(list.data(), count);
   for (int i = count - 1; i >= 0; --i) {
-    if (i > 0) search::SiftDownMove(list.data(), 0, i);
+    if (i > 0) SiftDownMove(list.data(), 0, i);
     taken.push_back(list[0]);
     if (i > 0) list[0] = list[i];
   }
@@ -157,9 +163,9 @@ template <typename AddAfter>
 std::vector<Move> HeapOrder(std::vector<Move> heap, AddAfter&& addAfter) {
   const int count = static_cast<int>(heap.size());
   std::vector<Move> order;
-  search::BuildMoveHeap(heap.data(), count);
+  BuildMoveHeap(heap.data(), count);
   for (int i = count - 1, take = 0; i >= 0; --i, ++take) {
-    if (i > 0) search::SiftDownMove(heap.data(), 0, i);
+    if (i > 0) SiftDownMove(heap.data(), 0, i);
     order.push_back(heap[0]);
     addAfter(take);
     if (i > 0) heap[0] = heap[i];
@@ -189,7 +195,9 @@ TEST_F(OrderingTest, LazySelectionAndRootSortHandOutTheBestFirst) {
     for (int round = 0; round < 5; ++round) {
       std::vector<Move> shuffled = ranked;
       std::shuffle(shuffled.begin(), shuffled.end(), random);
-      EXPECT_TRUE(SameOrder(SelectLazily(shuffled), ranked)) << "lazy selection of " << n << " moves";
+      EXPECT_TRUE(SameOrder(SelectLazily(shuffled), ranked)) << "reference heap of " << n << " moves";
+      EXPECT_TRUE(SameOrder(SelectorOrder(shuffled, search::MoveSelector::RunnerUp::Wanted, [](int) {}), ranked))
+          << "lazy selection of " << n << " moves";
       search::SortRootMoves(shuffled.data(), n);
       EXPECT_TRUE(SameOrder(shuffled, ranked)) << "root sort of " << n << " moves";
     }
@@ -217,7 +225,7 @@ TEST_F(OrderingTest, RootSortIsReproducibleAndFixedForEqualMoves) {
   search::SortRootMoves(twice.data(), static_cast<int>(twice.size()));
   EXPECT_TRUE(SameOrder(once, twice));
   EXPECT_TRUE(board::SameMove(once[0], M("e4", "d5", BPawn)));
-  for (size_t k = 1; k < once.size(); ++k) EXPECT_FALSE(search::MoveBefore(once[k], once[k - 1])) << k;
+  for (size_t k = 1; k < once.size(); ++k) EXPECT_FALSE(MoveBefore(once[k], once[k - 1])) << k;
 
   Move single[1] = {M("d1", "d4")};
   search::SortRootMoves(single, 1);
@@ -320,32 +328,6 @@ TEST_F(OrderingTest, KeyedSelectionFollowsHistoryThatBreaksTheHeapBelow) {
   }
 }
 
-// The lazy selection written out step by step with MoveBefore alone, apart
-// from the heap code of the search, so that a fault shared by both heaps
-// there still shows.
-std::vector<Move> SelectByTheRules(std::vector<Move> list) {
-  const auto sift = [&list](int start, int end) {
-    const Move x = list[start];
-    int pos = start;
-    for (int c = 2 * pos + 1; c <= end; c = 2 * pos + 1) {
-      if (c < end && search::MoveBefore(list[c + 1], list[c])) ++c;  // on a tie the left child
-      if (!search::MoveBefore(list[c], x)) break;                  // up only when strictly first
-      list[pos] = list[c];
-      pos = c;
-    }
-    list[pos] = x;
-  };
-  const int count = static_cast<int>(list.size());
-  for (int k = count / 2 - 1; k >= 1; --k) sift(k, count - 1);
-  std::vector<Move> taken;
-  for (int i = count - 1; i >= 0; --i) {
-    if (i > 0) sift(0, i);
-    taken.push_back(list[0]);
-    if (i > 0) list[0] = list[i];
-  }
-  return taken;
-}
-
 // The keyed selection against that order on lists made almost only of ties,
 // up to the longest list a generator may return: a few key values shared by
 // many moves, so that every tie rule of the sift (left child on a tie, no
@@ -384,7 +366,7 @@ TEST_F(OrderingTest, KeyedSelectionKeepsTheHeapTieOrderOnLongLists) {
           taken.push_back(move);
           if (taken.size() == 1 && count > 1) guesses.push_back(selector.Candidate(1));
         }
-        const std::vector<Move> expected = SelectByTheRules(list);
+        const std::vector<Move> expected = SelectLazily(list);
         ASSERT_TRUE(SameOrder(taken, expected)) << count << " moves, round " << round;
         // The guess for the second move, made before the heap is built: a
         // move with the second move's key other than the first, or the first
@@ -393,7 +375,7 @@ TEST_F(OrderingTest, KeyedSelectionKeepsTheHeapTieOrderOnLongLists) {
           const Move& guess = guesses[0];
           if (runnerUp == search::MoveSelector::RunnerUp::Wanted) {
             EXPECT_FALSE(board::SameMove(guess, expected[0])) << count << " moves, round " << round;
-            EXPECT_FALSE(search::MoveBefore(guess, expected[1]) || search::MoveBefore(expected[1], guess))
+            EXPECT_FALSE(MoveBefore(guess, expected[1]) || MoveBefore(expected[1], guess))
                 << count << " moves, round " << round;
           } else {
             EXPECT_TRUE(board::SameMove(guess, expected[0])) << count << " moves, round " << round;

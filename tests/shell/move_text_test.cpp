@@ -11,6 +11,7 @@
 #include "search/records.h"
 #include "shell/command_loop.h"
 #include "shell/move_text.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ constexpr board::PieceCode WK = board::King | board::White;
 constexpr board::PieceCode BK = board::King | board::Black;
 constexpr board::PieceCode WQ = board::Queen | board::White;
 
-board::Square Sq(const char* name) {
-  return board::MakeSquare(name[0] - 'a' + 1, name[1] - '0');
-}
+using testsupport::Sq;
 
 board::Move MakeMoveRecord(const char* from, const char* to, board::PieceCode captured = 0,
                            uint8_t flags = 0, board::PieceCode promotion = 0) {

@@ -10,15 +10,14 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/eval_tables.h"
-#include "search/child_prefetch.h"
 #include "tools/fen.h"
 
 namespace {
 
 using board::Move;
 
-TEST(ChildPrefetch, GuessMatchesTheSignatureOfOrdinaryMoves) {
-  devtools::PrepareEngine(20261222, false);
+TEST(ChildSignature, GuessMatchesTheSignatureOfOrdinaryMoves) {
+  devtools::PrepareEngine(devtools::FixedKeySeed, false);
   io::StartCapture();
   eval::PrepareEvalTables();
   io::StopCapture();
@@ -40,9 +39,9 @@ TEST(ChildPrefetch, GuessMatchesTheSignatureOfOrdinaryMoves) {
     if (count > 0) board::ReleaseMoveList(list);
     const uint8_t rights = board::castlingRights[board::ply];
     for (const Move& m : moves) {
-      const uint32_t base = search::ChildSignatureBase();
+      const uint32_t base = board::ChildSignatureBase();
       uint32_t guess = 0;
-      ASSERT_TRUE(search::GuessChildSignatureWord(base, m, guess));
+      ASSERT_TRUE(board::GuessChildSignatureWord(base, m, guess));
       board::MakeMove(m);
       const uint32_t actual = board::hashSignature[board::ply].word[0];
       const bool rare = (m.flags & (board::Promotion | board::EnPassant | board::CastleKingSide |
@@ -57,15 +56,15 @@ TEST(ChildPrefetch, GuessMatchesTheSignatureOfOrdinaryMoves) {
   EXPECT_GT(exact, 60);
 }
 
-TEST(ChildPrefetch, NoGuessFromAnEmptyOrigin) {
-  devtools::PrepareEngine(20261222, false);
+TEST(ChildSignature, NoGuessFromAnEmptyOrigin) {
+  devtools::PrepareEngine(devtools::FixedKeySeed, false);
   std::string error;
   ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1", &error)) << error;
   Move m;
   m.from = board::MakeSquare(1, 1);
   m.to = board::MakeSquare(1, 2);
   uint32_t word = 0;
-  EXPECT_FALSE(search::GuessChildSignatureWord(search::ChildSignatureBase(), m, word));
+  EXPECT_FALSE(board::GuessChildSignatureWord(board::ChildSignatureBase(), m, word));
 }
 
 }  // namespace
