@@ -1,14 +1,16 @@
 // The engine's flags that more than the shell reads or writes: the modes and
 // requests the command loop sets and the search obeys, the colour the engine
-// plays (the evaluation and the move texts read it), the draw flags the
-// evaluation's material survey raises for the engine's turn, and the table
-// width the next initialisation gives the transposition table. Plain data
-// with the values of a fresh process; assigning {} restores them.
+// plays (the evaluation and the move texts read it), the draw flags of the
+// engine's turn, and the table width the next initialisation gives the
+// transposition table. Plain data with the values of a fresh process;
+// assigning {} restores them. They live on the shared ground, in namespace
+// base, so that every floor may read them; the shell knows them by the same
+// names (shell/flags.h).
 #pragma once
 
 #include <cstdint>
 
-namespace shell {
+namespace base {
 
 struct EngineFlags {
   uint8_t engineColor = 0;  // Black
@@ -42,4 +44,4 @@ inline constexpr auto& drawOffered = engineFlags.drawOffered;
 inline constexpr auto& futilePosition = engineFlags.futilePosition;
 inline constexpr auto& requestedTtBits = engineFlags.requestedTtBits;
 
-}  // namespace shell
+}  // namespace base

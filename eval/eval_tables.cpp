@@ -318,7 +318,7 @@ void SurveyMaterial() {
     settings::pawn_value_endgame *= 2;
   }
 
-  uint8_t own = shell::engineColor;
+  uint8_t own = base::engineColor;
   if (own == White || own == Black) {
     int opp = 1 - own;
     if (queens[opp] > queens[own]) {
@@ -346,8 +346,8 @@ void SurveyMaterial() {
 
   if (total == 2 && (rooks[Black] + rooks[White] == 2 || rooks[White] + bishops[Black] == 2 ||
                      knights[White] + knights[Black] == 2 || knights[White] == 2 || knights[Black] == 2)) {
-    shell::drawOffered = true;
-    shell::futilePosition = true;
+    base::drawOffered = true;
+    base::futilePosition = true;
   }
 
   SetPieceValues();
@@ -363,7 +363,7 @@ void ScaleEngineTables() {
   if (pawn == 0) return;
   int d = 1000 / pawn;
   if (d == 0) return;
-  uint8_t colour = shell::engineColor;
+  uint8_t colour = base::engineColor;
   if (colour != White && colour != Black) return;
   bool white = colour == White;
   if (endgameReached) {

@@ -180,7 +180,7 @@ void ResetTranspositionTable() {
 void InitTranspositionTable() {
   transpo = ref = twoLevelTable = ttValue = ttMove = timeStamp = useFlag = true;
   ageLimit = 720;
-  int32_t bits = shell::requestedTtBits;
+  int32_t bits = base::requestedTtBits;
   if (bits <= 0) bits = DefaultTtBits;
   if (bits > MaxTtBits) bits = MaxTtBits;
   nrTtBits = bits;

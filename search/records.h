@@ -54,6 +54,24 @@ extern SearchRecords searchRecords;
 inline constexpr auto& HistoryTable = searchRecords.HistoryTable;
 inline constexpr auto& historyVersion = searchRecords.historyVersion;
 
+// The kinds of node the statistics tell apart. Every node the search visits
+// is counted once, here, in the total and in its kind's count.
+enum class NodeKind : uint8_t {
+  Interior,            // a node that searches its moves (the root once per iteration)
+  Leaf,                // a node that ends without searching a move
+  QuiescenceInterior,  // a quiescence node that searches its captures
+};
+
+inline void CountNode(NodeKind kind) {
+  ++counters.nodes;
+  if (kind == NodeKind::Leaf) {
+    ++counters.leafNodes;
+    return;
+  }
+  ++counters.interiorNodes;
+  if (kind == NodeKind::QuiescenceInterior) ++counters.quiesNodes;
+}
+
 void ClearHistory();
 
 // Adds 2^depth modulo 65536 (nothing from depth 16 on).

@@ -138,6 +138,13 @@ bool FinishEngineTurn(const board::Move& best) {
   return false;
 }
 
+void StopPlayingWithoutMove(search::SearchEnd end) {
+  if (end != search::SearchEnd::NoLegalMove && end != search::SearchEnd::PathFull) return;
+  engineColor = board::Black;
+  forceMode = true;
+  if (end == search::SearchEnd::NoLegalMove) moveNowRequested = true;
+}
+
 // One engine turn: announcement and survey, the search with the depth limit,
 // then the decisions of FinishEngineTurn (none when a waiting quit ended the
 // search). On a full game path the engine
@@ -151,8 +158,9 @@ bool engineTurn() {
     return false;
   }
   BeginEngineTurn();
+  engineColor = board::sideToMove;
   board::Move best;
-  search::SearchBestMove(searchDepth, PlanMoveTime(), best, lastScore);
+  StopPlayingWithoutMove(search::SearchBestMove(searchDepth, PlanMoveTime(), best, lastScore));
   if (search::quitWaiting) {
     // The interface has said quit: the command loop reads it next and ends
     // the process, so the move is not sent. Force mode keeps the loop from

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-#include "base/engine_flags.h"
+#include "shell/flags.h"
 #include "board/position.h"
+#include "search/driver.h"
 
 namespace shell {
 
@@ -20,6 +21,12 @@ extern EngineTurnState engineTurnState;
 
 inline constexpr auto& resignCounter = engineTurnState.resignCounter;
 inline constexpr auto& futileOfferCount = engineTurnState.futileOfferCount;
+
+// Acts on how a search ended: after a search with no move to give (no legal
+// move at the root, or no room on the game path) the engine stops playing
+// and waits in force mode as Black; after a mate or stalemate the next
+// search starts stopped. Other ends change nothing.
+void StopPlayingWithoutMove(search::SearchEnd end);
 
 // Runs one engine turn. Returns true when the engine ended the game
 // (resignation or an insufficient-material claim): the command loop returns.

@@ -19,7 +19,7 @@ namespace devtools {
 void PrepareEngine(long seed, bool withTable, int tableBits) {
   io::StartCapture();
   if (withTable) {
-    shell::requestedTtBits = tableBits;
+    base::requestedTtBits = tableBits;
     eval::InitTranspositionTable();
   }
   eval::InitHashKeysFromSeed(seed);

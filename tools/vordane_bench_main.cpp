@@ -82,10 +82,10 @@ uint32_t SearchPosition(const char* fen, int depth, int tableBits, std::string& 
   // part of the bench's report.
   io::StartCapture();
   if (ok) {
-    shell::engineColor = board::sideToMove;
-    shell::forceMode = false;
-    shell::postThinking = false;
-    shell::moveNowRequested = false;
+    base::engineColor = board::sideToMove;
+    base::forceMode = false;
+    base::postThinking = false;
+    base::moveNowRequested = false;
     shell::moveTime = 33554432;  // no time limit: the depth alone decides
     eval::SetPieceValues();
     board::captureBias = 40;     // as when the engine is to play

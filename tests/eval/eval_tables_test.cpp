@@ -289,7 +289,7 @@ TEST_F(EvalTablesTest, TheLargestSettingsFitThePieceValuesExactly) {
 }
 
 TEST_F(EvalTablesTest, RookPairBonusAgainstAQueenAndItsClearing) {
-  shell::engineColor = White;
+  base::engineColor = White;
   Fen("3qk3/8/8/8/8/8/8/R3K2R w - - 0 1");
   Survey();
   EXPECT_TRUE(eval::rookPairBonus);
@@ -305,7 +305,7 @@ TEST_F(EvalTablesTest, RookPairBonusAgainstAQueenAndItsClearing) {
 TEST_F(EvalTablesTest, BishopBonusesFollowTheOwnBishops) {
   // Engine Black with two bishops against a queen: double bonus; it keeps the
   // pair bonus it starts with.
-  shell::engineColor = Black;
+  base::engineColor = Black;
   Fen("2b1kb2/8/8/8/8/8/8/3QK3 b - - 0 1");
   Survey();
   EXPECT_TRUE(eval::bishopPairBonus);
@@ -326,7 +326,7 @@ TEST_F(EvalTablesTest, BishopBonusesFollowTheOwnBishops) {
 }
 
 TEST_F(EvalTablesTest, NoColourSkipsTheBonusRules) {
-  shell::engineColor = 2;
+  base::engineColor = 2;
   Fen("3qk3/8/8/8/8/8/8/R3K2R w - - 0 1");
   board::captureBias = 40;
   Survey();
@@ -363,8 +363,8 @@ TEST_F(EvalTablesTest, InsufficientMaterialAndFutilePositions) {
     Fen(c.fen);
     Survey();
     EXPECT_EQ(eval::insufficientMaterial, c.insufficient);
-    EXPECT_EQ(shell::futilePosition, c.futile);
-    EXPECT_EQ(shell::drawOffered, c.futile);
+    EXPECT_EQ(base::futilePosition, c.futile);
+    EXPECT_EQ(base::drawOffered, c.futile);
   }
 }
 
@@ -390,7 +390,7 @@ TEST_F(EvalTablesTest, ScalingDividesTheEngineColoursPhaseTables) {
     Reset();
     int16_t before[14][eval::TableSize];
     for (int t = 0; t < 14; ++t) std::memcpy(before[t], all[t], sizeof before[t]);
-    shell::engineColor = static_cast<uint8_t>(c.colour);
+    base::engineColor = static_cast<uint8_t>(c.colour);
     eval::endgameReached = c.endgame;
     eval::longCastlingEntered = c.longCastling;
     eval::SetPieceValues();
@@ -405,7 +405,7 @@ TEST_F(EvalTablesTest, ScalingDividesTheEngineColoursPhaseTables) {
   }
   // Negative entries truncate toward zero.
   Reset();
-  shell::engineColor = White;
+  base::engineColor = White;
   eval::longCastlingEntered = true;
   eval::ScaleEngineTables();
   EXPECT_EQ(eval::whitePawnLongTable[Sq("b5")], -1);  // -20 / 12
@@ -415,7 +415,7 @@ TEST_F(EvalTablesTest, ScalingDividesTheEngineColoursPhaseTables) {
 TEST_F(EvalTablesTest, ScalingIsSkippedWithoutAUsableDivisor) {
   for (int pawn : {0, 2000, 1001}) {
     Reset();
-    shell::engineColor = White;
+    base::engineColor = White;
     settings::pawn_value = pawn;
     eval::SetPieceValues();
     eval::ScaleEngineTables();
@@ -424,12 +424,12 @@ TEST_F(EvalTablesTest, ScalingIsSkippedWithoutAUsableDivisor) {
   }
   // A colour that is neither side changes nothing.
   Reset();
-  shell::engineColor = 7;
+  base::engineColor = 7;
   eval::ScaleEngineTables();
   EXPECT_EQ(eval::kingTable[Sq("d5")], 160);
   // Pawn value 1000 is the largest with a divisor (1).
   Reset();
-  shell::engineColor = White;
+  base::engineColor = White;
   settings::pawn_value = 500;
   eval::SetPieceValues();
   eval::ScaleEngineTables();

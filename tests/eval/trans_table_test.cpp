@@ -28,7 +28,7 @@ constexpr Position B = {0x00200005u, 222u};
 constexpr Position C = {0x00400005u, 333u};
 
 std::string InitTable(int requested) {
-  shell::requestedTtBits = requested;
+  base::requestedTtBits = requested;
   io::StartCapture();
   eval::InitTranspositionTable();
   return io::StopCapture();
@@ -50,7 +50,7 @@ class TransTableTest : public ::testing::Test {
     settings::Use_New = settings::Use_BigAll = settings::Use_Deep = settings::Use_Old = 0;
     settings::Use_Big1 = 1;
     shell::commandLine = {};
-    shell::requestedTtBits = 0;
+    base::requestedTtBits = 0;
     board::ply = 0;
     search::startPly = 0;
   }
@@ -134,7 +134,7 @@ TEST_F(TransTableTest, KeepMethodFromTheFirstNonZeroSetting) {
 
 TEST_F(TransTableTest, TooFewIndexBitsEndTheProcess) {
   io::SetEndHook(io::ThrowingEndHook);
-  shell::requestedTtBits = 7;
+  base::requestedTtBits = 7;
   io::StartCapture();
   int status = -1;
   try {

@@ -348,4 +348,52 @@ TEST_F(EngineTurnTest, FullPathStopsTheEngineInsteadOfMoving) {
   EXPECT_TRUE(shell::forceMode);
 }
 
+// The search reports how it ended; the turn acts on it. Only a search with no
+// move to give (no legal move, no room on the path) stops the engine, and
+// only a mate or stalemate makes the next search start stopped.
+TEST_F(EngineTurnTest, ASearchWithoutAMoveStopsTheEngine) {
+  struct Case {
+    search::SearchEnd end;
+    bool stops;
+    bool nextSearchStopped;
+  };
+  const Case cases[] = {
+      {search::SearchEnd::Move, false, false},
+      {search::SearchEnd::QuiescenceOnly, false, false},
+      {search::SearchEnd::NoLegalMove, true, true},
+      {search::SearchEnd::PathFull, true, false},
+  };
+  for (const Case& c : cases) {
+    shell::engineColor = board::White;
+    shell::forceMode = false;
+    shell::moveNowRequested = false;
+    shell::StopPlayingWithoutMove(c.end);
+    EXPECT_EQ(shell::forceMode, c.stops) << static_cast<int>(c.end);
+    EXPECT_EQ(shell::engineColor, c.stops ? board::Black : board::White) << static_cast<int>(c.end);
+    EXPECT_EQ(shell::moveNowRequested, c.nextSearchStopped) << static_cast<int>(c.end);
+  }
+}
+
+// A turn of the engine as White in a mated position: the search announces
+// the mate, and the engine then waits in force mode as Black, with the next
+// search stopped.
+TEST_F(EngineTurnTest, ATurnWithoutALegalMoveLeavesTheEngineWaiting) {
+  std::string error;
+  ASSERT_TRUE(devtools::SetupFen("6k1/8/8/8/8/8/5PPP/r5K1 w - - 0 1", &error)) << error;
+  shell::moveNowRequested = false;
+  const int8_t savedDepth = shell::searchDepth;
+  shell::searchDepth = 4;
+  io::StartCapture();
+  const bool ended = shell::engineTurn();
+  const std::string out = io::StopCapture();
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(Contains(out, "[Vordane] Mate\ncomputer mates\n")) << out;
+  EXPECT_FALSE(Contains(out, "move ")) << out;
+  EXPECT_TRUE(shell::forceMode);
+  EXPECT_EQ(shell::engineColor, board::Black);
+  EXPECT_TRUE(shell::moveNowRequested);
+  shell::moveNowRequested = false;
+  shell::searchDepth = savedDepth;
+}
+
 }  // namespace
