@@ -67,16 +67,40 @@ bool LineIs(const char* line, const char* command) {
 
 bool IsQuit(const char* line) { return LineIs(line, "quit"); }
 
-// Whether the waiting input ends the search (see hearInput in the header).
-// A quit anywhere in the waiting lines, and the end of input, end it in play
-// and in analysis alike: the interface is gone or going, and lines in front
-// of a quit (a ping, a force) cannot change that.
-bool InputEndsSearch() {
+// The first word of a line is `word`, whatever follows it.
+bool FirstWordIs(const char* line, const char* word) {
+  while (*line == ' ' || *line == '\t') ++line;
+  const size_t length = std::strlen(word);
+  if (std::strncmp(line, word, length) != 0) return false;
+  const char after = line[length];
+  return after == '\0' || after == ' ' || after == '\t' || after == '\n' || after == '\r';
+}
+
+bool IsResult(const char* line) { return FirstWordIs(line, "result"); }
+
+}  // namespace
+
+bool GameEndWaits() {
   if (!hearInput) return false;
   if (io::AnyWaitingLine(IsQuit) || io::InputClosed()) {
     quitWaiting = true;
     return true;
   }
+  if (io::AnyWaitingLine(IsResult)) {
+    resultWaiting = true;
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Whether the waiting input ends the search (see hearInput in the header).
+// A line that ends the game ends it wherever it waits, in play and in
+// analysis alike: lines in front of it (a ping, a force) cannot change that.
+bool InputEndsSearch() {
+  if (!hearInput) return false;
+  if (GameEndWaits()) return true;
   char line[io::LineLength];
   for (;;) {
     if (!io::PeekLine(line, sizeof line)) return false;
@@ -194,6 +218,7 @@ void BeginSearch() {
   abortChecks = 0;
   lastCompletedDepth = 0;
   quitWaiting = false;
+  resultWaiting = false;
   board::generatedMoveTotal = 0;
   board::generationCalls = 0;
   mateFoundInAnalysis = false;
