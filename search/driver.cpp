@@ -9,6 +9,7 @@
 #include "base/engine_flags.h"
 #include "base/io.h"
 #include "base/settings_values.h"
+#include "base/words.h"
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/move_text.h"
@@ -54,29 +55,11 @@ namespace {
 
 constexpr auto& abortChecks = driverState.abortChecks;
 
-// The first word of a line is `command` alone: nothing but blanks around it.
-bool LineIs(const char* line, const char* command) {
-  while (*line == ' ' || *line == '\t') ++line;
-  const size_t length = std::strlen(command);
-  if (std::strncmp(line, command, length) != 0) return false;
-  for (const char* p = line + length; *p != '\0'; ++p) {
-    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') return false;
-  }
-  return true;
-}
-
-bool IsQuit(const char* line) { return LineIs(line, "quit"); }
-
-// The first word of a line is `word`, whatever follows it.
-bool FirstWordIs(const char* line, const char* word) {
-  while (*line == ' ' || *line == '\t') ++line;
-  const size_t length = std::strlen(word);
-  if (std::strncmp(line, word, length) != 0) return false;
-  const char after = line[length];
-  return after == '\0' || after == ' ' || after == '\t' || after == '\n' || after == '\r';
-}
-
-bool IsResult(const char* line) { return FirstWordIs(line, "result"); }
+// The lines the search acts on, by their first word as the command loop
+// reads it: a quit or a result wherever it waits, a "?" or (in analysis) a
+// status request "." as the next line.
+bool IsQuit(const char* line) { return base::FirstWordIs(line, "quit"); }
+bool IsResult(const char* line) { return base::FirstWordIs(line, "result"); }
 
 }  // namespace
 
@@ -100,16 +83,18 @@ namespace {
 // analysis alike: lines in front of it (a ping, a force) cannot change that.
 bool InputEndsSearch() {
   if (!hearInput) return false;
-  if (GameEndWaits()) return true;
   char line[io::LineLength];
   for (;;) {
+    // Looked at again after each status request read: the input may have
+    // ended behind it.
+    if (GameEndWaits()) return true;
     if (!io::PeekLine(line, sizeof line)) return false;
     if (base::analyzeMode) {
-      if (!LineIs(line, ".")) return true;
+      if (!base::FirstWordIs(line, ".")) return true;
       io::ReadLine(line, sizeof line);  // a status request: dropped, the search goes on
       continue;
     }
-    if (!LineIs(line, "?")) return false;
+    if (!base::FirstWordIs(line, "?")) return false;
     io::ReadLine(line, sizeof line);  // move now: answered by this search's move
     return true;
   }

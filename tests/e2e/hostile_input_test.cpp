@@ -76,18 +76,20 @@ TEST(HostileInput, QuitBehindOtherLinesEndsTheSearch) {
   const struct {
     const char* before;
     const char* reply;  // the answer to the lines before quit, "" for none
+    const char* quit;   // as the command loop reads it: the first word counts
   } cases[] = {
-      {"ping 1", "pong 1\n"},
-      {"force", ""},
-      {"result 1-0 {White wins}", ""},
-      {"ping 2\nnopost\nping 3", "pong 2\nThinking output (pv lines) is off\npong 3\n"},
+      {"ping 1", "pong 1\n", "quit"},
+      {"force", "", "quit"},
+      {"result 1-0 {White wins}", "", "quit"},
+      {"ping 2\nnopost\nping 3", "pong 2\nThinking output (pv lines) is off\npong 3\n", "quit"},
+      {"ping 4", "pong 4\n", " \vquit now"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
     e2e::EngineProcess engine;
     StartLongSearch(engine);
     const Clock::time_point start = Clock::now();
-    engine.Send(std::string(c.before) + "\nquit");
+    engine.Send(std::string(c.before) + "\n" + c.quit);
     EXPECT_EQ(engine.ExitStatus(2000), 0) << "still searching " << SecondsSince(start) << " s after quit";
     const std::string rest = engine.ReadToExit(1000);
     EXPECT_FALSE(SendsAMove(rest)) << rest;
