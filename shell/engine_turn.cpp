@@ -4,6 +4,7 @@
 
 #include "base/io.h"
 #include "board/make_move.h"
+#include "board/score.h"
 #include "eval/eval_tables.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
@@ -20,6 +21,9 @@ namespace {
 
 // Material total at or below which a side counts as being in the endgame.
 constexpr int32_t EndgameMaterial = 5000;
+
+// The score of a move that mates at once.
+constexpr int16_t MateInOneScore = board::MateScore - 1;
 
 void OfferDraw() {
   io::Print("\noffer draw\n");
@@ -67,16 +71,27 @@ void ConsiderDrawOffer() {
 
 }  // namespace
 
-// Announces the endgame the first time both material totals are at most
-// 5000 (never in analysis), then surveys the material, which may set the
-// insufficient-material, futile-position and draw-offer flags.
+// The endgame is announced the first time both material totals are at most
+// 5000 (never in analysis).
 void BeginEngineTurn() {
   if (!eval::endgameReached && !analyzeMode && board::material[board::White] <= EndgameMaterial &&
       board::material[board::Black] <= EndgameMaterial) {
     eval::endgameReached = true;
     io::Print("\n[Vordane] endgame reached\n");
   }
-  eval::SurveyMaterial();
+  const eval::MaterialFound found = eval::SurveyMaterial();
+  // With a single pawn left its promotion decides the game, so pawns are
+  // valued twice as high from now on.
+  if (found.onePawnLeft && !pawnValuesDoubled) {
+    pawnValuesDoubled = true;
+    settings::pawn_value *= 2;
+    settings::pawn_value_endgame *= 2;
+  }
+  if (found.futile) {
+    drawOffered = true;
+    futilePosition = true;
+  }
+  eval::SetPieceValues();
 }
 
 // Decides what to do with the search's move. A move with from-square 0 means
@@ -116,7 +131,7 @@ bool FinishEngineTurn(const board::Move& best) {
   io::Printf("\nbest move score = %0.2f\n", shown);
   if (icsMode) io::Printf("tellics whisper kibitz best move score = %0.2f\n", shown);
 
-  const bool mates = lastScore == 9999;
+  const bool mates = lastScore == MateInOneScore;
   if (mates) {
     // The game is over: the engine waits in force mode, with the mating move
     // on its board like the interface's, so that a take-back there takes
@@ -128,12 +143,6 @@ bool FinishEngineTurn(const board::Move& best) {
     ConsiderDrawOffer();
   }
 
-  if (board::PathFull()) {
-    // Unreachable while the turn refuses to start on a full path; kept so
-    // that MakeMove is never asked to write past the path.
-    forceMode = true;
-    return false;
-  }
   board::MakeMove(best);
   return false;
 }

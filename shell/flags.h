@@ -10,10 +10,8 @@ using base::EngineFlags;
 using base::engineFlags;
 
 using base::analyzeMode;
-using base::drawOffered;
 using base::engineColor;
 using base::forceMode;
-using base::futilePosition;
 using base::icsMode;
 using base::moveNowRequested;
 using base::positionEdited;

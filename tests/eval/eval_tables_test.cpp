@@ -41,11 +41,15 @@ class EvalTablesTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(devtools::SetupFen(fen, &error)) << error;
   }
+  // The survey with the piece values refilled after it, as the engine turn
+  // runs it, but without the turn's own part; what it found is in `found`.
   static std::string Survey() {
     io::StartCapture();
-    eval::SurveyMaterial();
+    found = eval::SurveyMaterial();
+    eval::SetPieceValues();
     return io::StopCapture();
   }
+  inline static eval::MaterialFound found;
   static std::string Prepare() {
     io::StartCapture();
     eval::PrepareEvalTables();
@@ -247,25 +251,24 @@ TEST_F(EvalTablesTest, SurveySetsSideFlagsForTheBalance) {
   EXPECT_TRUE(eval::blackBareKing);
 }
 
-TEST_F(EvalTablesTest, OnePawnLeftDoublesThePawnSettingsOnce) {
-  Fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  Survey();
-  EXPECT_TRUE(eval::pawnValuesDoubled);
-  EXPECT_EQ(settings::pawn_value, 160);
-  EXPECT_EQ(settings::pawn_value_endgame, 160);
-  EXPECT_EQ(eval::pieceValue[board::Pawn | White], 160);
-  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
-  Survey();
-  EXPECT_EQ(settings::pawn_value, 160);
-  // A later game starts with the doubled value until the settings file sets it.
-  eval::SetPieceValues();
-  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
-
-  Reset();
-  Fen("4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1");
-  Survey();
-  EXPECT_FALSE(eval::pawnValuesDoubled);
-  EXPECT_EQ(settings::pawn_value, 80);
+// The survey reports a lone pawn and leaves the settings alone: doubling
+// them is the engine turn's decision.
+TEST_F(EvalTablesTest, TheSurveyReportsALonePawn) {
+  const struct {
+    const char* fen;
+    bool onePawnLeft;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", true},
+      {"4k3/4p3/8/8/8/8/8/4K3 w - - 0 1", true},
+      {"4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1", false},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+  };
+  for (const auto& c : cases) {
+    Fen(c.fen);
+    Survey();
+    EXPECT_EQ(found.onePawnLeft, c.onePawnLeft) << c.fen;
+    EXPECT_EQ(settings::pawn_value, 80) << c.fen;
+  }
 }
 
 // At the top of the settings' range the doubled pawn and the bishop with its
@@ -276,9 +279,9 @@ TEST_F(EvalTablesTest, TheLargestSettingsFitThePieceValuesExactly) {
     settings::applySetting(key, "2147483647");
   }
   io::StopCapture();
-  Fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  Survey();
-  ASSERT_TRUE(eval::pawnValuesDoubled);
+  // Doubled as the engine turn doubles them for a lone pawn.
+  settings::pawn_value *= 2;
+  settings::pawn_value_endgame *= 2;
   eval::bishopPairBonus = true;
   eval::bishopDoubleBonus = true;
   eval::rookPairBonus = true;
@@ -363,8 +366,7 @@ TEST_F(EvalTablesTest, InsufficientMaterialAndFutilePositions) {
     Fen(c.fen);
     Survey();
     EXPECT_EQ(eval::insufficientMaterial, c.insufficient);
-    EXPECT_EQ(base::futilePosition, c.futile);
-    EXPECT_EQ(base::drawOffered, c.futile);
+    EXPECT_EQ(found.futile, c.futile);
   }
 }
 

@@ -323,6 +323,56 @@ TEST_F(EngineTurnTest, EndgameIsAnnouncedOnceBeforeTheSurvey) {
   EXPECT_EQ(out.find("endgame reached", first + 20), std::string::npos) << "announced twice";
 }
 
+// The turn acts on the survey: a lone pawn doubles the pawn settings once for
+// the life of the process (a later game starts with the doubled value until
+// the settings file sets it again), and the piece values follow.
+TEST_F(EngineTurnTest, ALonePawnDoublesThePawnSettingsOnce) {
+  ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"));
+  io::StartCapture();
+  shell::BeginEngineTurn();
+  EXPECT_TRUE(shell::pawnValuesDoubled);
+  EXPECT_EQ(settings::pawn_value, 160);
+  EXPECT_EQ(settings::pawn_value_endgame, 160);
+  EXPECT_EQ(eval::pieceValue[board::Pawn | board::White], 160);
+  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
+  shell::BeginEngineTurn();
+  io::StopCapture();
+  EXPECT_EQ(settings::pawn_value, 160) << "doubled once";
+  eval::SetPieceValues();
+  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
+
+  shell::engineTurnState = {};
+  settings::RestoreBuiltInSettings();
+  ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1"));
+  io::StartCapture();
+  shell::BeginEngineTurn();
+  io::StopCapture();
+  EXPECT_FALSE(shell::pawnValuesDoubled);
+  EXPECT_EQ(settings::pawn_value, 80);
+  eval::SetPieceValues();
+}
+
+// A futile balance (here two knights against a bare king) raises both draw
+// flags; a winnable one raises neither.
+TEST_F(EngineTurnTest, AFutileBalanceRaisesTheDrawFlags) {
+  const struct {
+    const char* fen;
+    bool futile;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", true},
+      {"4k3/8/8/8/8/8/8/1B2K1N1 w - - 0 1", false},
+  };
+  for (const auto& c : cases) {
+    shell::engineTurnState = {};
+    ASSERT_TRUE(devtools::SetupFen(c.fen));
+    io::StartCapture();
+    shell::BeginEngineTurn();
+    io::StopCapture();
+    EXPECT_EQ(shell::futilePosition, c.futile) << c.fen;
+    EXPECT_EQ(shell::drawOffered, c.futile) << c.fen;
+  }
+}
+
 TEST_F(EngineTurnTest, NoEndgameAnnouncementInAnalysisOrWithMaterialLeft) {
   io::StartCapture();
   shell::BeginEngineTurn();  // the start position: far from the endgame
