@@ -1,7 +1,9 @@
 // An interface that is careless or hostile, through the real engine: long
-// lines, a pipe closed during a search, quit behind other lines. Whatever
-// arrives, the engine stays reachable, ends when it is told to or when its
-// input ends, and never reads the tail of a line as a command or a move.
+// lines, a pipe closed during a search, quit or result behind other lines, a
+// move-now that crosses the engine's move, a go in analysis, a depth of 0,
+// an impossible set-up. Whatever arrives, the engine stays reachable, ends
+// when it is told to or when its input ends, plays no move after the game,
+// and never reads the tail of a line as a command or a move.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,7 +26,9 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 // Whether `out` holds a move line of the engine's.
-bool SendsAMove(const std::string& out) { return out.compare(0, 5, "move ") == 0 || out.find("\nmove ") != std::string::npos; }
+bool SendsAMove(const std::string& out) {
+  return out.compare(0, 5, "move ") == 0 || out.find("\nmove ") != std::string::npos;
+}
 
 // A long clock, so that a search the engine does not cut short runs for
 // half a minute and more; the engine plays Black after e2e4.
@@ -98,10 +102,6 @@ TEST(HostileInput, QuitBehindOtherLinesEndsTheSearch) {
     EXPECT_NE(rest.find("\nvordane terminating!\n", reply), std::string::npos) << rest;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Thinking lines in `out` of depth `depth` or more.
 size_t LinesOfDepth(const std::string& out, int depth) {
