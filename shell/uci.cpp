@@ -43,25 +43,6 @@ constexpr int MinTableBits = eval::MinIndexBits + 1;
 // limit (80 plies, 10 for a side left with a bare king or pawns).
 constexpr int8_t NoDepthLimit = 127;
 
-// Reads one whole line, however long, into `line` (line end included when
-// there was one). A NUL byte ends the line's content; the rest of that line
-// is dropped. False at the end of input with nothing read.
-bool ReadWholeLine(std::string& line) {
-  line.clear();
-  char piece[256];
-  bool any = false;
-  while (io::ReadLine(piece, sizeof piece)) {
-    any = true;
-    const size_t length = std::strlen(piece);
-    line.append(piece, length);
-    // A piece shorter than the buffer ended its line (at its line end, a
-    // NUL byte or the end of input); a full one ended it only with its line
-    // end.
-    if (length < sizeof piece - 1 || piece[length - 1] == '\n') break;
-  }
-  return any;
-}
-
 Words SplitWords(const char* text) {
   Words words;
   const char* p = text;
@@ -307,7 +288,6 @@ void Go(const Words& words) {
   moveNowRequested = false;
   stopSearch = false;
   uciState.stopHeard = false;
-  uciState.inputGone = false;
   BeginEngineTurn();
 
   search::nodeLimit = static_cast<uint32_t>(Clamp(limits.nodes, 0, UINT32_MAX));
@@ -321,7 +301,7 @@ void Go(const Words& words) {
 
   char move[6] = "0000";
   if (best.from != 0) formatCoordinateMove(best, move);
-  if (WaitsForStop(limits) && !uciState.stopHeard && !uciState.inputGone) {
+  if (WaitsForStop(limits) && !uciState.stopHeard) {
     uciState.bestMoveOwed = true;
     std::memcpy(uciState.owedMove, move, sizeof move);
     return;
@@ -381,34 +361,39 @@ bool LineIs(const char* line, const char* command) {
   return line[length] == '\0' || IsBlank(line[length]);
 }
 
-// While a search runs: isready is answered at once and the search goes on;
-// stop ends it (its move is sent), and so does the end of input; quit ends
-// it without a move and is left for the loop, which ends the process. Other
-// lines wait, in their order, for the search's end.
+bool IsQuit(const char* line) { return LineIs(line, "quit"); }
+bool IsStop(const char* line) { return LineIs(line, "stop"); }
+
+// While a search runs: an isready or stop that is the first waiting line is
+// read, isready answered at once while the search goes on, and stop ends
+// the search (its move is sent). A quit anywhere among the waiting lines, or
+// the end of input, ends it without a move: the interface is gone or going,
+// and the loop reads the quit next. A stop behind other lines ends the
+// search too and is left for the loop, which then has no move to send for
+// it. All other lines wait, in their order, for the search's end.
 bool ListenDuringSearch() {
-  char line[256];
-  for (;;) {
-    if (!io::PeekLine(line, sizeof line)) {
-      if (!io::InputEnded()) return false;
-      uciState.inputGone = true;
-      return true;
-    }
+  char line[io::LineLength];
+  while (io::PeekLine(line, sizeof line)) {
     if (LineIs(line, "isready")) {
       io::ReadLine(line, sizeof line);
       io::Reply("readyok\n");
-      continue;
-    }
-    if (LineIs(line, "stop")) {
+    } else if (IsStop(line)) {
       io::ReadLine(line, sizeof line);
       uciState.stopHeard = true;
       return true;
+    } else {
+      break;
     }
-    if (LineIs(line, "quit")) {
-      search::quitWaiting = true;
-      return true;
-    }
-    return false;
   }
+  if (io::AnyWaitingLine(IsQuit) || io::InputClosed()) {
+    search::quitWaiting = true;
+    return true;
+  }
+  if (io::AnyWaitingLine(IsStop)) {
+    uciState.stopHeard = true;
+    return true;
+  }
+  return false;
 }
 
 // --- the options ---------------------------------------------------------
@@ -525,10 +510,10 @@ int HashMegabytesBits(int32_t megabytes) {
 void runUciLoop(const char* firstLine) {
   EnterUci();
   if (firstLine != nullptr) HandleLine(firstLine);
-  std::string line;
-  while (ReadWholeLine(line)) HandleLine(line.c_str());
-  // The end of input ends the process like quit; a move still owed is sent.
-  PayOwedBestMove();
+  // Whole lines however long they are, since a position command carries
+  // every move of the game.
+  static char line[io::LongLineLength];
+  while (io::ReadLine(line, sizeof line)) HandleLine(line);
 }
 
 }  // namespace shell
