@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,15 +189,15 @@ void Position(const Words& words) {
 
 // --- the search ----------------------------------------------------------
 
-// What go asks for.
+// What go asks for; a limit not given is empty.
 struct GoLimits {
-  int64_t time[2] = {-1, -1};       // [Black, White]
-  int64_t increment[2] = {0, 0};
-  int64_t movesToGo = 0;
-  int64_t moveTime = -1;
-  int64_t depth = 0;
-  int64_t nodes = 0;
-  int64_t mate = 0;
+  std::optional<int64_t> time[2];  // [Black, White]
+  std::optional<int64_t> increment[2];
+  std::optional<int64_t> movesToGo;
+  std::optional<int64_t> moveTime;
+  std::optional<int64_t> depth;
+  std::optional<int64_t> nodes;
+  std::optional<int64_t> mate;
   bool infinite = false;
 };
 
@@ -204,7 +205,7 @@ GoLimits ReadGoLimits(const Words& words) {
   GoLimits limits;
   struct Field {
     const char* name;
-    int64_t* value;
+    std::optional<int64_t>* value;
   };
   const Field fields[] = {
       {"wtime", &limits.time[board::White]},     {"btime", &limits.time[board::Black]},
@@ -235,8 +236,7 @@ GoLimits ReadGoLimits(const Words& words) {
 // search runs until stop, and so does one told infinite.
 bool WaitsForStop(const GoLimits& limits) {
   if (limits.infinite) return true;
-  return limits.time[0] < 0 && limits.time[1] < 0 && limits.moveTime < 0 && limits.depth <= 0 &&
-         limits.nodes <= 0 && limits.mate <= 0;
+  return !limits.time[0] && !limits.time[1] && !limits.moveTime && !limits.depth && !limits.nodes && !limits.mate;
 }
 
 search::MoveTimePlan PlanSearch(const GoLimits& limits) {
@@ -248,20 +248,22 @@ search::MoveTimePlan PlanSearch(const GoLimits& limits) {
   UciClock clock;
   // A go with only the other side's clock is taken to give the mover's:
   // waiting for a stop that never comes would lose the game on time.
-  const uint8_t clockSide = limits.time[side] >= 0 ? side : static_cast<uint8_t>(1 - side);
-  if (limits.time[clockSide] >= 0) {
+  const uint8_t clockSide = limits.time[side] ? side : static_cast<uint8_t>(1 - side);
+  if (limits.time[clockSide]) {
     clock.timeMs = limits.time[clockSide];
-    clock.incrementMs = limits.increment[clockSide];
+    clock.incrementMs = limits.increment[clockSide].value_or(0);
   }
-  clock.movesToGo = static_cast<int32_t>(Clamp(limits.movesToGo, 0, 1000));
+  clock.movesToGo = static_cast<int32_t>(Clamp(limits.movesToGo.value_or(0), 0, 1000));
   clock.moveTimeMs = limits.moveTime;
   return PlanUciTime(clock, uciState.moveOverheadMs, board::ply);
 }
 
+// The depth asked for (at least 1: a search of depth 0 gives no move), or
+// the plies a mate in that many moves needs.
 int8_t DepthLimit(const GoLimits& limits) {
   int64_t depth = NoDepthLimit;
-  if (limits.depth > 0) depth = limits.depth;
-  if (limits.mate > 0) depth = std::min<int64_t>(depth, 2 * Clamp(limits.mate, 1, 64) - 1);
+  if (limits.depth) depth = *limits.depth;
+  if (limits.mate) depth = std::min<int64_t>(depth, 2 * Clamp(*limits.mate, 1, 64) - 1);
   return static_cast<int8_t>(Clamp(depth, 1, NoDepthLimit));
 }
 
@@ -290,7 +292,8 @@ void Go(const Words& words) {
   uciState.stopHeard = false;
   BeginEngineTurn();
 
-  search::nodeLimit = static_cast<uint32_t>(Clamp(limits.nodes, 0, UINT32_MAX));
+  // A node count of 0 or less stops the search at its first look.
+  search::nodeLimit = limits.nodes ? static_cast<uint32_t>(Clamp(*limits.nodes, 1, UINT32_MAX)) : 0;
   board::Move best;
   search::SearchBestMove(DepthLimit(limits), plan, best, lastScore);
   search::nodeLimit = 0;
