@@ -197,7 +197,8 @@ TEST_F(UciTest, PositionPlaysTheMovesOnTheGamePath) {
   EXPECT_EQ(board::lastIrreversible[3], 2);
   EXPECT_EQ(board::cells[board::MakeSquare(6, 3)], board::Knight | board::White);
 
-  for (const char* refused : {"position startpos moves e2e4 e7e5 g1f3 g1f3\n", "position fen 8/8/8/8/8/8/8/8 w - -\n",
+  for (const char* refused : {"position startpos moves d2d4 d7d5 e2e5\n", "position startpos moves d2d4 e2e4\n",
+                              "position fen 8/8/8/8/8/8/8/8 w - -\n", "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves 0000\n",
                               "position\n", "position startpos e2e4\n"}) {
     Run(refused);
     EXPECT_EQ(board::ply, 3) << refused;
