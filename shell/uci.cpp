@@ -112,8 +112,6 @@ void StartGame() {
   eval::RestoreSourceTables();
   search::maxSearchDepth = search::DriverState{}.maxSearchDepth;
   engineTurnState = {};
-  drawOffered = false;
-  futilePosition = false;
   engineColor = board::Black;
   initialise();
   gameInitialised = true;
@@ -295,11 +293,11 @@ void Go(const Words& words) {
   // A node count of 0 or less stops the search at its first look.
   search::nodeLimit = limits.nodes ? static_cast<uint32_t>(Clamp(*limits.nodes, 1, UINT32_MAX)) : 0;
   board::Move best;
+  // How the search ended matters only for the move it gives: none (0000)
+  // when the root has no legal move or the path no room, and the next
+  // search starts afresh, since UCI has no move-now request.
   search::SearchBestMove(DepthLimit(limits), plan, best, lastScore);
   search::nodeLimit = 0;
-  // A search that finds no move leaves a move-now request for the xboard
-  // loop; UCI has no such request.
-  moveNowRequested = false;
   if (search::quitWaiting) return;
 
   char move[6] = "0000";
