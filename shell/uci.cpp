@@ -365,6 +365,13 @@ bool LineIs(const char* line, const char* command) {
 bool IsQuit(const char* line) { return LineIs(line, "quit"); }
 bool IsStop(const char* line) { return LineIs(line, "stop"); }
 
+// For a look through the waiting lines: a stop, or a go, whose stop (if
+// any) belongs to that later search. Notes which of the two it met.
+bool IsStopOrGo(const char* line) {
+  uciState.goWaiting = LineIs(line, "go");
+  return uciState.goWaiting || IsStop(line);
+}
+
 // While a search runs: an isready or stop that is the first waiting line is
 // read, isready answered at once while the search goes on, and stop ends
 // the search (its move is sent). A quit anywhere among the waiting lines, or
@@ -390,7 +397,7 @@ bool ListenDuringSearch() {
     search::quitWaiting = true;
     return true;
   }
-  if (io::AnyWaitingLine(IsStop)) {
+  if (io::AnyWaitingLine(IsStopOrGo) && !uciState.goWaiting) {
     uciState.stopHeard = true;
     return true;
   }

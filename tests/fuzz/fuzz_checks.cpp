@@ -13,6 +13,7 @@ namespace {
 [[noreturn]] void Fail(const char* why, const char* text, size_t length) {
   io::SetWriteHook(nullptr);
   io::StopCapture();
+  io::HoldBackText(false);  // UCI holds the engine's text back; this must show
   io::Printf("fuzz check failed: %s: %.*s\n", why, static_cast<int>(length), text);
   io::Flush();
   __builtin_trap();

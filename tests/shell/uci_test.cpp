@@ -292,6 +292,15 @@ TEST_F(UciTest, LinesHeardDuringASearch) {
   out = Run("position startpos\ngo infinite\nsetoption name Threads value 1\nstop\n");
   EXPECT_EQ(Lines(out).back().rfind("bestmove ", 0), 0u) << out;
   EXPECT_FALSE(ended_);
+  // A stop behind a later go is that search's: the first runs to its depth.
+  out = Run("position startpos\ngo depth 3\nposition startpos moves e2e4\ngo infinite\nstop\n");
+  int bestMoves = 0;
+  for (const std::string& line : Lines(out)) bestMoves += line.rfind("bestmove ", 0) == 0;
+  EXPECT_EQ(bestMoves, 2) << out;
+  const std::vector<std::string> info = InfoLines(out);
+  ASSERT_GE(info.size(), 3u) << out;
+  EXPECT_EQ(info[2].rfind("info depth 3 ", 0), 0u) << out;
+  EXPECT_EQ(Lines(out).back().rfind("bestmove ", 0), 0u) << out;
 
   for (const char* input : {"position startpos\ngo infinite\nquit\n",
                             "position startpos\ngo infinite\nisready\nsetoption name Hash value 1\nquit\n"}) {
