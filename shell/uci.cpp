@@ -79,8 +79,8 @@ bool SameIgnoringCase(const std::string& a, const char* b) {
   return true;
 }
 
-// A whole decimal number with an optional sign, saturated to 64 bits' half
-// range; false for anything else.
+// A whole decimal number with an optional sign; false for anything else. A
+// huge number stops growing past 2^53 instead of overflowing.
 bool ReadInteger(const std::string& text, int64_t& value) {
   size_t i = 0;
   bool negative = false;
@@ -311,8 +311,8 @@ void Go(const Words& words) {
 }
 
 // The engine's score in centipawns, where a pawn is the game's pawn_value
-// (before any doubling by the survey), or in moves
-// to mate (negative when the engine is mated).
+// (before any doubling by the survey), or in moves to mate (negative when
+// the engine is mated).
 void AppendScore(std::string& line, int score) {
   char text[32];
   if (score >= board::MateRange || score <= -board::MateRange) {
