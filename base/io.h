@@ -84,6 +84,12 @@ std::string PeekCapture();
 using WriteHook = void (*)(const char* text, size_t length);
 void SetWriteHook(WriteHook hook);
 
+// Called with every line ReadLine gives (as the caller gets it, `length`
+// bytes before the terminator), before it returns; nullptr for none.
+// Fuzzers follow what the engine has read, and what still waits, here.
+using ReadHook = void (*)(const char* line, size_t length);
+void SetReadHook(ReadHook hook);
+
 using EndHook = void (*)(int status);
 void SetEndHook(EndHook hook);
 

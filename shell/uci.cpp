@@ -10,6 +10,7 @@
 
 #include "base/engine_flags.h"
 #include "base/io.h"
+#include "base/words.h"
 #include "base/settings_values.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -354,21 +355,13 @@ void ReportIteration(int depth, int score) {
   io::Reply(line.c_str());
 }
 
-// The first word of a line as the search peeks at it.
-bool LineIs(const char* line, const char* command) {
-  while (IsBlank(*line) && *line != '\n') ++line;
-  const size_t length = std::strlen(command);
-  if (std::strncmp(line, command, length) != 0) return false;
-  return line[length] == '\0' || IsBlank(line[length]);
-}
-
-bool IsQuit(const char* line) { return LineIs(line, "quit"); }
-bool IsStop(const char* line) { return LineIs(line, "stop"); }
+bool IsQuit(const char* line) { return base::FirstWordIs(line, "quit"); }
+bool IsStop(const char* line) { return base::FirstWordIs(line, "stop"); }
 
 // For a look through the waiting lines: a stop, or a go, whose stop (if
 // any) belongs to that later search. Notes which of the two it met.
 bool IsStopOrGo(const char* line) {
-  uciState.goWaiting = LineIs(line, "go");
+  uciState.goWaiting = base::FirstWordIs(line, "go");
   return uciState.goWaiting || IsStop(line);
 }
 
@@ -382,7 +375,7 @@ bool IsStopOrGo(const char* line) {
 bool ListenDuringSearch() {
   char line[io::LineLength];
   while (io::PeekLine(line, sizeof line)) {
-    if (LineIs(line, "isready")) {
+    if (base::FirstWordIs(line, "isready")) {
       io::ReadLine(line, sizeof line);
       io::Reply("readyok\n");
     } else if (IsStop(line)) {
