@@ -260,8 +260,6 @@ void Printf(const char* format, ...) {
 
 void HoldBackText(bool on) { holdingBack = on; }
 
-bool HoldingBackText() { return holdingBack; }
-
 void Reply(const char* text) { WriteText(text, true); }
 
 void Replyf(const char* format, ...) {

@@ -50,7 +50,6 @@ void Flush();
 // still sees it, so that a fuzzer's checks see every line), and only Reply
 // and Replyf are written. Off in a fresh process.
 void HoldBackText(bool on);
-bool HoldingBackText();
 void Reply(const char* text);
 void Replyf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
