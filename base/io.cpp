@@ -17,8 +17,9 @@ namespace {
 // them: every line cut to KeptLineLength characters before its line end,
 // the rest of a longer line dropped as it arrives, so that no tail is ever
 // taken for a line of its own and a look at the waiting input sees whole
-// lines only.
-constexpr size_t KeptLineLength = LineLength - 1;
+// lines only. A reader with a smaller buffer gets what fits of the kept
+// line (CopyLine).
+constexpr size_t KeptLineLength = LongLineLength - 1;
 
 // Input from memory, when a test or fuzzer feeds it: the fed data with its
 // lines cut (all of it has arrived, so its last line is whole even without a
@@ -34,6 +35,7 @@ std::string captured;
 
 EndHook endHook = nullptr;
 WriteHook writeHook = nullptr;
+bool holdingBack = false;
 ReadHook readHook = nullptr;
 
 // Standard input is read with read(2) into this store, so that a look at
@@ -140,8 +142,11 @@ void TakeWhatArrived() {
   }
 }
 
-void Write(const char* text, size_t length) {
+// Passes a piece of output to the write hook and, when it is `shown` (not
+// held back), writes it.
+void Write(const char* text, size_t length, bool shown) {
   if (writeHook != nullptr) writeHook(text, length);
+  if (!shown) return;
   if (capturing) {
     captured.append(text, length);
   } else {
@@ -213,32 +218,55 @@ bool InputClosed() {
   return Closed();
 }
 
-void Print(const char* text) {
+namespace {
+
+void WriteText(const char* text, bool shown) {
   size_t length = 0;
   while (text[length] != '\0') ++length;
-  Write(text, length);
+  Write(text, length, shown);
 }
 
-void Printf(const char* format, ...) {
+// Formats without a limit on the length; a piece that fits 1024 bytes
+// needs no allocation.
+void WriteFormatted(const char* format, va_list args, bool shown) {
   char local[1024];
-  va_list args;
-  va_start(args, format);
   va_list again;
   va_copy(again, args);
   int length = std::vsnprintf(local, sizeof local, format, args);
-  va_end(args);
   if (length < 0) {
     va_end(again);
     return;
   }
   if (static_cast<size_t>(length) < sizeof local) {
-    Write(local, static_cast<size_t>(length));
+    Write(local, static_cast<size_t>(length), shown);
   } else {
     std::string big(static_cast<size_t>(length) + 1, '\0');
     std::vsnprintf(&big[0], big.size(), format, again);
-    Write(big.data(), static_cast<size_t>(length));
+    Write(big.data(), static_cast<size_t>(length), shown);
   }
   va_end(again);
+}
+
+}  // namespace
+
+void Print(const char* text) { WriteText(text, !holdingBack); }
+
+void Printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteFormatted(format, args, !holdingBack);
+  va_end(args);
+}
+
+void HoldBackText(bool on) { holdingBack = on; }
+
+void Reply(const char* text) { WriteText(text, true); }
+
+void Replyf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteFormatted(format, args, true);
+  va_end(args);
 }
 
 void Flush() {

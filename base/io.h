@@ -11,6 +11,10 @@ namespace io {
 // The size of a buffer that holds any line the reader gives: 255
 // characters with the line end, and the terminator.
 constexpr int LineLength = 256;
+// The size of a buffer that holds the longest line the reader keeps whole:
+// room for a UCI position with the moves of the longest game the path
+// holds (1000 plies of up to 5 characters) and its FEN.
+constexpr int LongLineLength = 16384;
 
 // Reads one line into buf (size bytes with the terminator), waiting for it.
 // A line is read whole whatever its length: what fits is kept, the line end
@@ -40,6 +44,14 @@ bool InputClosed();
 void Print(const char* text);
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Flush();
+
+// A protocol that must hear only its own lines (UCI) holds the engine's
+// other text back: while on, Print and Printf write nothing (the write hook
+// still sees it, so that a fuzzer's checks see every line), and only Reply
+// and Replyf are written. Off in a fresh process.
+void HoldBackText(bool on);
+void Reply(const char* text);
+void Replyf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ends the process with `status`. With an end hook installed the hook runs
 // instead; it must not return (a test or fuzzer throws or jumps out).

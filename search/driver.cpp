@@ -83,6 +83,7 @@ namespace {
 // analysis alike: lines in front of it (a ping, a force) cannot change that.
 bool InputEndsSearch() {
   if (!hearInput) return false;
+  if (inputListener != nullptr) return inputListener();
   char line[io::LineLength];
   for (;;) {
     // Looked at again after each status request read: the input may have
@@ -381,6 +382,7 @@ bool RunIteration(Root& root, const MoveTimePlan& plan, int d, int iterationLimi
   root.completedMove = root.list[0];
   root.completedScore = score;
   lastCompletedDepth = d;
+  if (iterationReport != nullptr) iterationReport(d, score);
   if ((root.list[0].flags & board::Capture) == 0) AddHistory(board::sideToMove, root.list[0], d);
   return !StopAfterIteration(plan, d, iterationLimit, score, root.times);
 }

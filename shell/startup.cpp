@@ -17,7 +17,9 @@
 #include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
+#include "shell/uci.h"
 #include "shell/usage.h"
+#include "shell/bench.h"
 
 namespace shell {
 
@@ -83,6 +85,13 @@ void ReadHashSwitches(int argc, char** argv) {
 bool SetboardSwitchGiven(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-setboard") == 0) return true;
+  }
+  return false;
+}
+
+bool UciSwitchGiven(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-uci") == 0) return true;
   }
   return false;
 }
@@ -156,10 +165,17 @@ int RunEngine(int argc, char** argv) {
     case InfoRequest::None: break;
   }
 
+  // "vordane bench": the bench positions, then the node count and rate.
+  if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) return RunBenchCommand();
+
   ReadHashSwitches(argc, argv);
   setboardEnabled = SetboardSwitchGiven(argc, argv);
-  PrintBanner();
-  runCommandLoop();
+  if (UciSwitchGiven(argc, argv)) {
+    runUciLoop(nullptr);
+  } else {
+    PrintBanner();
+    runCommandLoop();
+  }
   printAllocationCounters();
   return 0;
 }

@@ -21,14 +21,19 @@ InfoRequest FindInfoRequest(int argc, char** argv) {
 
 void PrintUsage() {
   io::Print(
-      "usage: vordane [-setboard] [-hash-N]\n"
-      "A chess engine for the xboard/WinBoard protocol: a chess interface such as\n"
-      "xboard starts it and talks to it on standard input and output.\n"
+      "usage: vordane [-setboard] [-uci] [-hash-N]\n"
+      "       vordane bench\n"
+      "A chess engine for the xboard/WinBoard and UCI protocols: a chess\n"
+      "interface such as xboard starts it and talks to it on standard input and\n"
+      "output.\n"
       "\n"
       "  -setboard   offer and take the protocol's setboard command\n"
+      "  -uci        speak UCI from the start, without the banner (a first\n"
+      "              command uci does the same)\n"
       "  -hash-N     the transposition table's size, N one of 3, 6, 12, 22, 32,\n"
       "              82 or 164 (the manual gives the sizes); the interface's\n"
       "              memory command is then ignored\n"
+      "  bench       search the bench positions and print NODES nodes NPS nps\n"
       "  --help      print this text and exit\n"
       "  --version   print the version and exit\n"
       "\n"

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "board/position.h"
+#include "shell/bench.h"
 
 namespace devtools {
 
-// The seed of the fixed keys with which the tests, the benchmarks and the
-// bench signature run, so that their node counts can be compared.
-constexpr long FixedKeySeed = 20261222;
+// The bench's fixed key seed, with which the tests and the benchmarks run
+// too, so that their node counts can be compared.
+inline constexpr long FixedKeySeed = shell::FixedKeySeed;
 
 // Runs the table-building steps of a new game without the settings file and
 // without output: keys from `seed`, cleared board, move tables, piece letters,

@@ -86,7 +86,9 @@ TEST(StartupE2e, HelpAndVersionAnswerAndEnd) {
     EXPECT_EQ(engine.ExitStatus(5000), 0) << ::testing::PrintToString(c.args);
     std::string out = engine.ReadToExit(2000);
     EXPECT_EQ(out.rfind(c.starts, 0), 0u) << ::testing::PrintToString(c.args) << "\n" << out;
-    if (informs) EXPECT_EQ(out.find("Vordane chess engine v1.27wb vd1\n---"), std::string::npos) << out;
+    if (informs) {
+      EXPECT_EQ(out.find("Vordane chess engine v1.27wb vd1\n---"), std::string::npos) << out;
+    }
   }
 }
 
@@ -94,7 +96,7 @@ TEST(StartupE2e, HelpNamesTheSwitchesAndTheManual) {
   int status = -1;
   std::string help = e2e::RunEngine("", &status, {"--help"});
   EXPECT_EQ(status, 0);
-  for (const char* word : {"-setboard", "-hash-N", "3, 6, 12, 22, 32,\n", "--help", "--version",
+  for (const char* word : {"-setboard", "-uci", "bench", "-hash-N", "3, 6, 12, 22, 32,\n", "--help", "--version",
                            "st 5", "man 6 vordane\n"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word << "\n" << help;
   }
