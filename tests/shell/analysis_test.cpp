@@ -12,6 +12,7 @@
 #include "shell/settings.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"
+#include "tests/support/loop_run.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ class AnalysisTest : public ::testing::Test {
   // Runs the command loop on `input` (the analysis search ends when the
   // input does) and returns its output.
   static std::string Run(const std::string& input) {
-    io::FeedInput(input);
-    io::StartCapture();
-    try {
-      shell::runCommandLoop();
-    } catch (const io::ProcessEnded&) {
-    }
-    io::UseStandardInput();
-    return io::StopCapture();
+    return testsupport::RunLoop(input, shell::runCommandLoop).output;
   }
 };
 

@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 #include "shell/time_control.h"
 #include "tools/process_state.h"
+#include "tests/support/loop_run.h"
 
 namespace {
 
@@ -43,17 +44,10 @@ class CommandLoopTest : public ::testing::Test {
   // Runs the loop on `input` and returns its output; ended_ and status_ tell
   // whether it ended the process.
   std::string Run(const std::string& input) {
-    ended_ = false;
-    io::FeedInput(input);
-    io::StartCapture();
-    try {
-      shell::runCommandLoop();
-    } catch (const io::ProcessEnded& e) {
-      ended_ = true;
-      status_ = e.status;
-    }
-    io::UseStandardInput();
-    return io::StopCapture();
+    const testsupport::LoopRun run = testsupport::RunLoop(input, shell::runCommandLoop);
+    ended_ = run.ended;
+    status_ = run.status;
+    return run.output;
   }
 
   bool ended_ = false;

@@ -16,6 +16,7 @@
 #include "shell/settings.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"
+#include "tests/support/loop_run.h"
 #include "tests/support/output_text.h"
 
 namespace {
@@ -43,14 +44,7 @@ class PositionCheckTest : public ::testing::Test {
   // Runs the command loop on `input`; the output without the empty lines of
   // the positional recounts.
   static std::string Run(const std::string& input) {
-    io::FeedInput(input);
-    io::StartCapture();
-    try {
-      shell::runCommandLoop();
-    } catch (const io::ProcessEnded&) {
-    }
-    io::UseStandardInput();
-    return WithoutEmptyLines(io::StopCapture());
+    return WithoutEmptyLines(testsupport::RunLoop(input, shell::runCommandLoop).output);
   }
 
   static std::string WithoutEmptyLines(const std::string& out) { return testsupport::WithoutEmptyLines(out); }

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/time_control.h"
 #include "tools/process_state.h"
+#include "tests/support/loop_run.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ class TimeControlTest : public ::testing::Test {
   // Runs the loop on `input` (the board is empty and forceMode on, so the
   // engine never moves) and returns its output.
   std::string Run(const std::string& input) {
-    io::FeedInput(input);
-    io::StartCapture();
-    shell::runCommandLoop();
-    io::UseStandardInput();
-    return io::StopCapture();
+    return testsupport::RunLoop(input, shell::runCommandLoop).output;
   }
 };
 

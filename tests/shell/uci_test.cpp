@@ -21,6 +21,7 @@
 #include "shell/uci.h"
 #include "tools/fen.h"
 #include "tools/process_state.h"
+#include "tests/support/loop_run.h"
 
 namespace {
 
@@ -59,17 +60,11 @@ class UciTest : public ::testing::Test {
   // hangs up only when the loop waits for a line, so that a search is not
   // ended by the end of input.
   std::string Run(const std::string& input) {
-    ended_ = false;
-    io::FeedInput(input, io::FedEnd::WhenReadWaits);
-    io::StartCapture();
-    try {
-      shell::runUciLoop(nullptr);
-    } catch (const io::ProcessEnded& e) {
-      ended_ = true;
-      status_ = e.status;
-    }
-    io::UseStandardInput();
-    return io::StopCapture();
+    const testsupport::LoopRun run =
+        testsupport::RunLoop(input, [] { shell::runUciLoop(nullptr); }, io::FedEnd::WhenReadWaits);
+    ended_ = run.ended;
+    status_ = run.status;
+    return run.output;
   }
 
   bool ended_ = false;
