@@ -23,6 +23,7 @@ std::string captured;
 
 EndHook endHook = nullptr;
 WriteHook writeHook = nullptr;
+bool holdingBack = false;
 
 // Standard input is read with read(2) into this buffer, so that a look at
 // what waits (PeekLine) sees every byte that has arrived: bytes already read
@@ -136,20 +137,19 @@ bool InputEnded() {
   return readerStart == readerEnd && inputEnded;
 }
 
-void Print(const char* text) {
+namespace {
+
+void WriteText(const char* text) {
   size_t length = 0;
   while (text[length] != '\0') ++length;
   Write(text, length);
 }
 
-void Printf(const char* format, ...) {
+void WriteFormatted(const char* format, va_list args) {
   char local[1024];
-  va_list args;
-  va_start(args, format);
   va_list again;
   va_copy(again, args);
   int length = std::vsnprintf(local, sizeof local, format, args);
-  va_end(args);
   if (length < 0) {
     va_end(again);
     return;
@@ -162,6 +162,33 @@ void Printf(const char* format, ...) {
     Write(big.data(), static_cast<size_t>(length));
   }
   va_end(again);
+}
+
+}  // namespace
+
+void Print(const char* text) {
+  if (!holdingBack) WriteText(text);
+}
+
+void Printf(const char* format, ...) {
+  if (holdingBack) return;
+  va_list args;
+  va_start(args, format);
+  WriteFormatted(format, args);
+  va_end(args);
+}
+
+void HoldBackText(bool on) { holdingBack = on; }
+
+bool HoldingBackText() { return holdingBack; }
+
+void Reply(const char* text) { WriteText(text); }
+
+void Replyf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteFormatted(format, args);
+  va_end(args);
 }
 
 void Flush() {

@@ -27,6 +27,15 @@ void Print(const char* text);
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Flush();
 
+// A protocol that must hear only its own lines (UCI) holds the engine's
+// other text back: while on, Print and Printf write nothing (and pass
+// nothing to the write hook), and only Reply and Replyf are written. Off
+// in a fresh process.
+void HoldBackText(bool on);
+bool HoldingBackText();
+void Reply(const char* text);
+void Replyf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Ends the process with `status`. With an end hook installed the hook runs
 // instead; it must not return (a test or fuzzer throws or jumps out).
 [[noreturn]] void EndProcess(int status);

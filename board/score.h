@@ -24,6 +24,8 @@ struct SearchCounters {
   uint32_t ttWrites = 0;
   uint32_t ttCollisions = 0;
   uint32_t illegalTableMoves = 0;
+  // The deepest ply a quiescence node stood at (the selective depth).
+  uint32_t deepestPly = 0;
 };
 
 }  // namespace board

@@ -68,6 +68,7 @@ bool LineIs(const char* line, const char* command) {
 // Whether the waiting input ends the search (see hearInput in the header).
 bool InputEndsSearch() {
   if (!hearInput) return false;
+  if (inputListener != nullptr) return inputListener();
   char line[256];
   for (;;) {
     if (!io::PeekLine(line, sizeof line)) return shell::analyzeMode && io::InputEnded();
@@ -399,6 +400,7 @@ void SearchBestMove(int8_t depthLimit, const MoveTimePlan& plan, board::Move& re
     completedMove = list[0];
     completedScore = score;
     lastCompletedDepth = d;
+    if (iterationReport != nullptr) iterationReport(d, score);
     if ((list[0].flags & board::Capture) == 0) AddHistory(board::sideToMove, list[0], d);
     if (StopAfterIteration(plan, d, iterationLimit, score, times)) break;
     ++d;

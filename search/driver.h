@@ -56,6 +56,14 @@ struct DriverState {
   // every 1024th); reset per search so that a cut-off by nodeLimit is
   // reproducible.
   uint32_t abortChecks = 0;
+  // A protocol that hears the interface by its own rules (UCI) puts its
+  // listener here: it is asked instead of the rules above, wherever the
+  // search looks at the input with hearInput set, and returns whether the
+  // search must end. nullptr: the rules above.
+  bool (*inputListener)() = nullptr;
+  // Told the depth and score of every iteration that ran to its end, before
+  // the search decides whether to go on (UCI's info line); nullptr: no one.
+  void (*iterationReport)(int depth, int score) = nullptr;
 };
 extern DriverState driverState;
 
@@ -71,6 +79,8 @@ inline constexpr auto& searchAborted = driverState.searchAborted;
 inline constexpr auto& lastCompletedDepth = driverState.lastCompletedDepth;
 inline constexpr auto& hearInput = driverState.hearInput;
 inline constexpr auto& quitWaiting = driverState.quitWaiting;
+inline constexpr auto& inputListener = driverState.inputListener;
+inline constexpr auto& iterationReport = driverState.iterationReport;
 
 // True once the search must unwind; reads the clock, and looks at the input
 // when hearInput is set, every 1024 calls.

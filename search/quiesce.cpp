@@ -41,6 +41,7 @@ inline void WithdrawCaptures(board::Move* list, uint8_t count) {
 // game path no move can be made, so the node stands pat there whatever the
 // window.
 int16_t Quiesce(int16_t alpha, int16_t beta, PathMove*& line, const eval::TableInfo& info) {
+  if (board::ply > counters.deepestPly) counters.deepestPly = board::ply;
   // The refutation is tried first whenever the node does not stand pat; its
   // slot is asked for before the evaluation.
   const uint32_t childBase = ChildSignatureBase();

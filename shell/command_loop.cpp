@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 #include "shell/text_scan.h"
 #include "shell/time_control.h"
+#include "shell/uci.h"
 
 namespace shell {
 
@@ -486,6 +487,17 @@ void runCommandLoop() {
     const bool hasWord = CopyWord(line, word, LineSize) != nullptr;
     if (analyzeMode && !(hasWord && std::strcmp(word, ".") == 0)) analysisPending = true;
     if (!hasWord) continue;
+    if (!commandRead) {
+      commandRead = true;
+      // A first uci makes the process a UCI engine for the rest of its life.
+      // The banner's prompt is ended first, so that every UCI line begins
+      // a line of its own.
+      if (std::strcmp(word, "uci") == 0) {
+        io::Print("\n");
+        runUciLoop(line);
+        return;
+      }
+    }
     if (!xboardMode) io::Print("\n> ");
     if (std::strcmp(word, "go") == 0 || std::strcmp(word, "new") == 0 || std::strcmp(word, "force") == 0) {
       coloursPending = false;

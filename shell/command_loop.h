@@ -13,6 +13,8 @@ namespace shell {
 // base/engine_flags.h.
 struct GameControl {
   bool xboardMode = false;
+  bool commandRead = false;    // a line with a word has been read: a first uci chooses UCI
+
   bool gameInitialised = false;
   int32_t moveCounter = 0;
   int32_t moveTime = 0;        // milliseconds
@@ -24,6 +26,7 @@ struct GameControl {
 extern GameControl gameControl;
 
 inline constexpr auto& xboardMode = gameControl.xboardMode;
+inline constexpr auto& commandRead = gameControl.commandRead;
 inline constexpr auto& gameInitialised = gameControl.gameInitialised;
 inline constexpr auto& moveCounter = gameControl.moveCounter;
 inline constexpr auto& moveTime = gameControl.moveTime;

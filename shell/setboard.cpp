@@ -168,13 +168,10 @@ board::PositionState saved;
 
 }  // namespace
 
-bool setBoardFromFen(const char* fen) {
+bool PlaceFenPosition(const char* fen) {
   using namespace board;
   FenRecord record;
-  if (fen == nullptr || !ReadFen(fen, record)) {
-    io::Print("tellusererror Illegal position\n");
-    return false;
-  }
+  if (fen == nullptr || !ReadFen(fen, record)) return false;
   saved = positionState;
   ClearBoard();
   search::ClearHistory();
@@ -192,6 +189,13 @@ bool setBoardFromFen(const char* fen) {
   }
   if (!SetUpPositionIsLegal()) {
     positionState = saved;
+    return false;
+  }
+  return true;
+}
+
+bool setBoardFromFen(const char* fen) {
+  if (!PlaceFenPosition(fen)) {
     io::Print("tellusererror Illegal position\n");
     return false;
   }

@@ -12,4 +12,11 @@ namespace shell {
 // position" and leaves the position as it was. Returns whether it was set.
 bool setBoardFromFen(const char* fen);
 
+// The placement of setBoardFromFen without its answers and its game set-up:
+// the position `fen` describes, with the same refusal rules (a record that
+// cannot be read, not exactly one king a side, the side not to move in
+// check). On refusal the position stays as it was and false is returned;
+// nothing is printed.
+bool PlaceFenPosition(const char* fen);
+
 }  // namespace shell

@@ -17,6 +17,8 @@
 #include "shell/position_check.h"
 #include "shell/settings.h"
 #include "shell/time_control.h"
+#include "shell/uci.h"
+#include "shell/bench.h"
 
 namespace shell {
 
@@ -86,6 +88,13 @@ bool SetboardSwitchGiven(int argc, char** argv) {
   return false;
 }
 
+bool UciSwitchGiven(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-uci") == 0) return true;
+  }
+  return false;
+}
+
 // Prints the banner, the usage notice and the first prompt.
 void PrintBanner() {
   io::Printf("\nVordane chess engine v%s\n", VersionText);
@@ -148,10 +157,17 @@ int RunEngine(int argc, char** argv) {
 
   std::signal(SIGINT, IgnoreInterrupt);
 
+  // "vordane bench": the bench positions, then the node count and rate.
+  if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) return RunBenchCommand();
+
   ReadHashSwitches(argc, argv);
   setboardEnabled = SetboardSwitchGiven(argc, argv);
-  PrintBanner();
-  runCommandLoop();
+  if (UciSwitchGiven(argc, argv)) {
+    runUciLoop(nullptr);
+  } else {
+    PrintBanner();
+    runCommandLoop();
+  }
   printAllocationCounters();
   return 0;
 }

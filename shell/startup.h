@@ -42,6 +42,10 @@ void ReadHashSwitches(int argc, char** argv);
 // Whether the arguments from the second on hold the switch "-setboard".
 bool SetboardSwitchGiven(int argc, char** argv);
 
+// Whether the arguments from the second on hold the switch "-uci": the
+// process speaks UCI from the start, without the banner.
+bool UciSwitchGiven(int argc, char** argv);
+
 void PrintBanner();
 
 // The initialisation sequence: settings, table, keys, board, move tables,

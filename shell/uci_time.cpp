@@ -1,0 +1,40 @@
+#include "shell/uci_time.h"
+
+#include <algorithm>
+
+namespace shell {
+
+int32_t ExpectedMovesLeft(int gamePly) {
+  const int movesPlayed = std::max(gamePly, 0) / 2;
+  return std::max(50 - movesPlayed / 2, 25);
+}
+
+search::MoveTimePlan PlanUciTime(const UciClock& clock, int32_t overheadMs, int gamePly) {
+  search::MoveTimePlan plan;
+  plan.softMs = plan.hardMs = UnlimitedMs;
+  plan.searchOnce = true;
+  const int64_t overhead = std::max<int32_t>(overheadMs, 0);
+
+  if (clock.timeMs >= 0) {
+    const int64_t usable = std::max<int64_t>(clock.timeMs - overhead, 0);
+    const int64_t movesLeft = clock.movesToGo > 0 ? clock.movesToGo : ExpectedMovesLeft(gamePly);
+    const int64_t increment = std::max<int64_t>(clock.incrementMs, 0);
+    // The last move before the control may take more: the clock is refilled
+    // after it.
+    const int64_t cap = movesLeft == 1 ? usable * 3 / 4 : usable / 2;
+    const int64_t share = usable / movesLeft + increment;
+    plan.softMs = std::max<int64_t>(std::min(share, cap), 1);
+    plan.hardMs = std::max<int64_t>(std::min(4 * share, cap), 1);
+    plan.predict = true;
+  }
+  if (clock.moveTimeMs >= 0) {
+    // The whole movetime less the overhead: the search is not stopped early
+    // by a guess that its next iteration would not end.
+    const int64_t budget = std::max<int64_t>(clock.moveTimeMs - overhead, 1);
+    plan.softMs = std::min(plan.softMs, budget);
+    plan.hardMs = std::min(plan.hardMs, budget);
+  }
+  return plan;
+}
+
+}  // namespace shell

@@ -1,0 +1,46 @@
+// The time a UCI search may spend, from the limits of its go command.
+//
+// Unlike the xboard budget (a share of the clock, the increment unread),
+// the UCI plan uses the whole clock: a soft budget from the remaining time,
+// the increment and the moves to go, a hard deadline the search polls, and
+// no iteration begun that cannot end by it; the interface's Move Overhead is
+// kept back from all of it.
+#pragma once
+
+#include <cstdint>
+
+#include "search/time_plan.h"
+
+namespace shell {
+
+// What go says about time, for the side to move. -1: not given.
+struct UciClock {
+  int64_t timeMs = -1;      // wtime or btime
+  int64_t incrementMs = 0;  // winc or binc
+  int32_t movesToGo = 0;    // 0: not given (sudden death or increment)
+  int64_t moveTimeMs = -1;  // movetime
+};
+
+// A search without a time limit (infinite, depth, nodes, go alone) runs this
+// long: far beyond any game, and far enough below the clock's range that a
+// deadline computed from it cannot overflow.
+constexpr int64_t UnlimitedMs = int64_t{1} << 50;
+
+// The number of moves a clock without movestogo is shared out over, after
+// `gamePly` half-moves of the game: 50 at the start, one fewer every second
+// move, never below 25, so that the early moves get the larger shares and
+// the clock never runs dry however long the game lasts.
+int32_t ExpectedMovesLeft(int gamePly);
+
+// The plan of one search. Without a clock and without movetime the search
+// has no time limit. A movetime is used up to the overhead: the soft budget
+// and the hard deadline are both movetime less the overhead (at least 1 ms),
+// and the iteration running then is cut off. A clock gives the soft budget
+// of its share (usable time / moves left + the increment), the hard deadline
+// of four times that; both are held to half the usable time (three quarters
+// when this is the last move before the control), and no iteration starts
+// that cannot end by the hard deadline. With both, the smaller limits
+// apply. The first iteration always runs.
+search::MoveTimePlan PlanUciTime(const UciClock& clock, int32_t overheadMs, int gamePly);
+
+}  // namespace shell
