@@ -100,7 +100,7 @@ set_tests_properties(clients.uci_python_chess PROPERTIES
 add_test(NAME clients.uci_fastchess_stockfish COMMAND ${UCI_FASTCHESS_MATCH} --rounds 2)
 set_tests_properties(clients.uci_fastchess_stockfish PROPERTIES
   TIMEOUT 300 SKIP_RETURN_CODE 77
-  PASS_REGULAR_EXPRESSION "games played: 4 of 4\n(.*\n)*time losses: 0, illegal moves: 0(.*\n)*PASSED")
+  PASS_REGULAR_EXPRESSION "games played: 4 of 4\n(.*\n)*Vordane's time losses: 0, illegal moves: 0,(.*\n)*PASSED")
 
 # The judgement of the tests above, against one fault injected by
 # tools/uci-fault-relay. Each row: name, the command's variable, its fault
