@@ -13,10 +13,22 @@
 namespace io {
 namespace {
 
-// Input from memory, when a test or fuzzer feeds it.
+// Input waits in one of two stores, each holding lines as ReadLine will give
+// them: every line cut to KeptLineLength characters before its line end,
+// the rest of a longer line dropped as it arrives, so that no tail is ever
+// taken for a line of its own and a look at the waiting input sees whole
+// lines only. A reader with a smaller buffer gets what fits of the kept
+// line (CopyLine).
+constexpr size_t KeptLineLength = LongLineLength - 1;
+
+// Input from memory, when a test or fuzzer feeds it: the fed data with its
+// lines cut (all of it has arrived, so its last line is whole even without a
+// line end), and whether the fed interface has hung up.
 bool feeding = false;
 std::string fedInput;
 size_t fedPosition = 0;
+FedEnd fedEnd = FedEnd::AfterLastLine;
+bool fedClosed = false;
 
 bool capturing = false;
 std::string captured;
@@ -25,27 +37,48 @@ EndHook endHook = nullptr;
 WriteHook writeHook = nullptr;
 bool holdingBack = false;
 
-// Standard input is read with read(2) into this buffer, so that a look at
-// what waits (PeekLine) sees every byte that has arrived: bytes already read
-// and, through poll(2), those still in the pipe. Nothing else reads fd 0.
-constexpr size_t ReaderSize = 4096;
-char reader[ReaderSize];
-size_t readerStart = 0;
-size_t readerEnd = 0;
+// Standard input is read with read(2) into this store, so that a look at
+// what waits sees every line that has arrived: lines already read and,
+// through poll(2), those still in the pipe. Nothing else reads fd 0. When
+// the store is full the rest stays in the pipe until lines are read.
+constexpr size_t StoreSize = 65536;
+char store[StoreSize];
+size_t storeStart = 0;
+size_t storeEnd = 0;
+size_t openLineKept = 0;  // characters kept of the last line, whose end has not come yet
 bool inputEnded = false;
 
-// Moves the unread bytes to the front, then reads once into the free room:
-// waiting until bytes arrive when `wait` is set, only what is there at once
-// otherwise. Returns false when nothing was added (end of input, an error,
-// or with `wait` off nothing there).
-bool FillReader(bool wait) {
-  if (inputEnded) return false;
-  if (readerStart > 0) {
-    std::memmove(reader, reader + readerStart, readerEnd - readerStart);
-    readerEnd -= readerStart;
-    readerStart = 0;
+// Appends raw bytes to `out` at `end`, cutting each line after
+// KeptLineLength characters; `kept` counts the characters of the open line.
+size_t CutLines(const char* raw, size_t length, char* out, size_t end, size_t& kept) {
+  for (size_t i = 0; i < length; ++i) {
+    const char c = raw[i];
+    if (c == '\n') {
+      out[end++] = c;
+      kept = 0;
+    } else if (kept < KeptLineLength) {
+      out[end++] = c;
+      ++kept;
+    }
   }
-  if (readerEnd == ReaderSize) return false;
+  return end;
+}
+
+// Moves the waiting bytes to the front, then reads once into the free room:
+// waiting until bytes arrive when `wait` is set, only what is there at once
+// otherwise. Returns false when nothing was added (end of input, an error, a
+// full store, or with `wait` off nothing there).
+bool FillStore(bool wait) {
+  if (inputEnded) return false;
+  if (storeStart > 0) {
+    std::memmove(store, store + storeStart, storeEnd - storeStart);
+    storeEnd -= storeStart;
+    storeStart = 0;
+  }
+  // The raw bytes never take more room than they had: a read of at most the
+  // free room always fits once cut.
+  const size_t room = StoreSize - storeEnd;
+  if (room == 0) return false;
   if (!wait) {
     pollfd input{0, POLLIN, 0};
     int ready;
@@ -54,45 +87,57 @@ bool FillReader(bool wait) {
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) return false;
   }
+  char raw[4096];
   ssize_t got;
   do {
-    got = read(0, reader + readerEnd, ReaderSize - readerEnd);
+    got = read(0, raw, room < sizeof raw ? room : sizeof raw);
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
     // A read error is taken as the end of input, as a stream would.
     inputEnded = true;
     return false;
   }
-  readerEnd += static_cast<size_t>(got);
+  storeEnd = CutLines(raw, static_cast<size_t>(got), store, storeEnd, openLineKept);
   return true;
 }
 
-int NextChar() {
-  if (feeding) {
-    if (fedPosition >= fedInput.size()) return EOF;
-    return static_cast<unsigned char>(fedInput[fedPosition++]);
-  }
-  if (readerStart == readerEnd && !FillReader(true)) return EOF;
-  return static_cast<unsigned char>(reader[readerStart++]);
+// The length of the first line of text[0..length), line end included: a
+// line that has not ended counts only when `ended` says no more will come.
+// 0 when no whole line is there.
+size_t FirstLineLength(const char* text, size_t length, bool ended) {
+  const void* end = std::memchr(text, '\n', length);
+  if (end != nullptr) return static_cast<size_t>(static_cast<const char*>(end) - text) + 1;
+  return ended ? length : 0;
 }
 
-// Copies the first line of text[0..length) as ReadLine would read it (at
-// most size - 1 characters, up to and with the line end) into buf. A line
-// that has not ended yet counts only when `ended` says no more will come, or
-// when it already fills a piece of size - 1 characters.
-bool CopyFirstLine(const char* text, size_t length, bool ended, char* buf, int size) {
-  if (size <= 0 || length == 0) return false;
+// Copies a line of `length` bytes into buf (size bytes with the terminator):
+// what fits, the line end kept when it had one.
+void CopyLine(const char* text, size_t length, char* buf, int size) {
   const size_t limit = static_cast<size_t>(size - 1);
-  size_t n = 0;
-  while (n < length && n < limit && text[n] != '\n') ++n;
-  if (n < length && n < limit && text[n] == '\n') {
-    ++n;
-  } else if (n < limit && !ended) {
-    return false;
-  }
+  size_t n = length;
+  const bool ends = length > 0 && text[length - 1] == '\n';
+  if (n > limit) n = limit;
   std::memcpy(buf, text, n);
+  if (ends && n < length && n > 0) buf[n - 1] = '\n';
   buf[n] = '\0';
-  return n > 0;
+}
+
+// The waiting lines: the store or the fed data from where reading stands.
+const char* WaitingText() { return feeding ? fedInput.data() + fedPosition : store + storeStart; }
+size_t WaitingLength() { return feeding ? fedInput.size() - fedPosition : storeEnd - storeStart; }
+
+// Whether the input has been closed: no more will come after what waits.
+bool Closed() { return feeding ? fedClosed : inputEnded; }
+
+// Whether the last waiting line is whole without a line end.
+bool LastLineWhole() { return feeding || inputEnded; }
+
+// Takes everything that has arrived in the pipe into the store, without
+// waiting, as far as there is room.
+void TakeWhatArrived() {
+  if (feeding) return;
+  while (FillStore(false)) {
+  }
 }
 
 void Write(const char* text, size_t length) {
@@ -108,33 +153,63 @@ void Write(const char* text, size_t length) {
 
 bool ReadLine(char* buf, int size) {
   if (size <= 0) return false;
-  int length = 0;
-  while (length < size - 1) {
-    int c = NextChar();
-    if (c == EOF) break;
-    buf[length++] = static_cast<char>(c);
-    if (c == '\n') break;
+  buf[0] = '\0';
+  for (;;) {
+    const size_t length = FirstLineLength(WaitingText(), WaitingLength(), LastLineWhole());
+    if (length > 0) {
+      CopyLine(WaitingText(), length, buf, size);
+      if (feeding) {
+        fedPosition += length;
+        if (fedEnd == FedEnd::AfterLastLine && fedPosition == fedInput.size()) fedClosed = true;
+      } else {
+        storeStart += length;
+      }
+      return true;
+    }
+    if (feeding) {
+      // A read that would wait for the fed interface: it has nothing more
+      // to send and hangs up.
+      fedClosed = true;
+      return false;
+    }
+    if (inputEnded) return false;
+    FillStore(true);
   }
-  buf[length] = '\0';
-  return length > 0;
 }
 
 bool PeekLine(char* buf, int size) {
-  if (feeding) {
-    return CopyFirstLine(fedInput.data() + fedPosition, fedInput.size() - fedPosition, true, buf, size);
-  }
+  if (size <= 0) return false;
+  TakeWhatArrived();
+  const size_t length = FirstLineLength(WaitingText(), WaitingLength(), LastLineWhole());
+  if (length == 0) return false;
+  CopyLine(WaitingText(), length, buf, size);
+  return true;
+}
+
+bool AnyWaitingLine(bool (*matches)(const char* line)) {
+  TakeWhatArrived();
+  const char* text = WaitingText();
+  size_t left = WaitingLength();
+  const bool ended = LastLineWhole();
+  char line[LineLength];
   for (;;) {
-    if (CopyFirstLine(reader + readerStart, readerEnd - readerStart, inputEnded, buf, size)) return true;
-    if (!FillReader(false)) return false;
+    const size_t length = FirstLineLength(text, left, ended);
+    if (length == 0) return false;
+    CopyLine(text, length, line, sizeof line);
+    if (matches(line)) return true;
+    text += length;
+    left -= length;
   }
 }
 
 bool InputEnded() {
-  if (feeding) return fedPosition >= fedInput.size();
-  while (readerStart == readerEnd && !inputEnded) {
-    if (!FillReader(false)) break;
-  }
-  return readerStart == readerEnd && inputEnded;
+  TakeWhatArrived();
+  return WaitingLength() == 0 && Closed();
+}
+
+bool InputClosed() {
+  TakeWhatArrived();
+  return Closed();
 }
 
 namespace {
@@ -203,16 +278,22 @@ void EndProcess(int status) {
   std::exit(status);
 }
 
-void FeedInput(const std::string& data) {
+void FeedInput(const std::string& data, FedEnd end) {
   feeding = true;
-  fedInput = data;
+  fedInput.assign(data.size(), '\0');
+  size_t kept = 0;
+  fedInput.resize(CutLines(data.data(), data.size(), &fedInput[0], 0, kept));
   fedPosition = 0;
+  fedEnd = end;
+  fedClosed = false;
 }
 
 void UseStandardInput() {
   feeding = false;
   fedInput.clear();
   fedPosition = 0;
+  fedEnd = FedEnd::AfterLastLine;
+  fedClosed = false;
 }
 
 void StartCapture() {

@@ -8,20 +8,38 @@
 
 namespace io {
 
-// Reads one line of at most size - 1 characters, line end included, into buf
-// and terminates it (fgets semantics: a longer line arrives in pieces).
-// Returns false at the end of input with nothing read.
+// The size of a buffer that holds any line the reader gives: 255
+// characters with the line end, and the terminator.
+constexpr int LineLength = 256;
+// The size of a buffer that holds the longest line the reader keeps whole:
+// room for a UCI position with the moves of the longest game the path
+// holds (1000 plies of up to 5 characters) and its FEN.
+constexpr int LongLineLength = 16384;
+
+// Reads one line into buf (size bytes with the terminator), waiting for it.
+// A line is read whole whatever its length: what fits is kept, the line end
+// included (a line longer than size - 2 characters keeps its first size - 2
+// and its line end), and the rest of the line is dropped, never taken as the
+// next line. The last line before the end of input counts without a line
+// end. Returns false at the end of input with nothing read.
 bool ReadLine(char* buf, int size);
 
-// A look at the input that never waits, for a search that must hear the
-// interface. True when a whole line waits to be read (or the last, unended
-// line before the end of input); it is copied into buf as ReadLine would
-// return it, and stays in the input for the next ReadLine.
+// Looks at the input without waiting, for a search that must hear the
+// interface. PeekLine: true when a whole line waits to be read (or the last,
+// unended line before the end of input); it is copied into buf as ReadLine
+// would give it, and stays in the input for the next ReadLine.
 bool PeekLine(char* buf, int size);
+// True when `matches` holds for one of the whole lines that wait, given in
+// their order as ReadLine would give them; all of them stay in the input.
+// What arrives beyond the reader's store (64 KiB of waiting lines) stays in
+// the pipe and is seen once earlier lines have been read.
+bool AnyWaitingLine(bool (*matches)(const char* line));
 
-// True when the input has ended and nothing is left to read; looked at
-// without waiting.
+// True when the input has ended and nothing is left to read.
 bool InputEnded();
+// True once the end of input has come: no more input will arrive, though
+// lines may still wait to be read.
+bool InputClosed();
 
 void Print(const char* text);
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -42,9 +60,15 @@ void Replyf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- test and fuzz hooks ---------------------------------------------------
 
+// When the fed interface hangs up (InputClosed): as soon as its last line
+// has been read, or only when a read finds nothing more, as an interface
+// does that keeps the pipe open until the engine waits for its next line.
+// Either way a read that finds nothing ends the input.
+enum class FedEnd { AfterLastLine, WhenReadWaits };
+
 // Reads input from `data` instead of standard input until it is used up.
-// All of the fed data counts as waiting input.
-void FeedInput(const std::string& data);
+// All of the fed data counts as waiting input, its last line as whole.
+void FeedInput(const std::string& data, FedEnd end = FedEnd::AfterLastLine);
 // Back to standard input.
 void UseStandardInput();
 

@@ -65,17 +65,22 @@ bool LineIs(const char* line, const char* command) {
   return true;
 }
 
+bool IsQuit(const char* line) { return LineIs(line, "quit"); }
+
 // Whether the waiting input ends the search (see hearInput in the header).
+// A quit anywhere in the waiting lines, and the end of input, end it in play
+// and in analysis alike: the interface is gone or going, and lines in front
+// of a quit (a ping, a force) cannot change that.
 bool InputEndsSearch() {
   if (!hearInput) return false;
   if (inputListener != nullptr) return inputListener();
-  char line[256];
+  if (io::AnyWaitingLine(IsQuit) || io::InputClosed()) {
+    quitWaiting = true;
+    return true;
+  }
+  char line[io::LineLength];
   for (;;) {
-    if (!io::PeekLine(line, sizeof line)) return shell::analyzeMode && io::InputEnded();
-    if (LineIs(line, "quit")) {
-      quitWaiting = true;
-      return true;
-    }
+    if (!io::PeekLine(line, sizeof line)) return false;
     if (shell::analyzeMode) {
       if (!LineIs(line, ".")) return true;
       io::ReadLine(line, sizeof line);  // a status request: dropped, the search goes on

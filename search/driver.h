@@ -33,12 +33,14 @@ constexpr int64_t NoDeadline = INT64_MAX;
 // hearInput: the search hears the interface while the engine runs its
 // command loop (off elsewhere: tools and tests that search on their own). At
 // the clock checkpoints and between iterations it looks at the waiting input
-// without reading it. In analysis any waiting line but "." (a status
-// request, read and dropped) ends the search, and so does the end of input;
-// in play a waiting "?" is read and ends the search, which gives the move of
-// the last complete iteration, and a waiting "quit" ends it too (quitWaiting
-// tells the engine turn not to send the move). Other lines wait for the
-// search's end. With no input waiting the search is the same, node for node.
+// without reading it. A "quit" anywhere among the waiting lines, or the end
+// of input, ends the search (quitWaiting tells the engine turn not to send
+// the move: the interface is gone or going). In analysis any waiting line
+// but "." (a status request, read and dropped) ends it too; in play a "?"
+// that is the first waiting line is read and ends the search, which gives
+// the move of the last complete iteration. Other lines wait, in their order,
+// for the search's end. With no input waiting the search is the same, node
+// for node.
 struct DriverState {
   int8_t maxSearchDepth = 80;      // 10 for good after a bare-king or pawns-only side
   int64_t searchDeadline = 0;      // wall-clock milliseconds

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,25 +43,6 @@ constexpr int MinTableBits = eval::MinIndexBits + 1;
 // The depth limit of a search without one: the driver holds it to its own
 // limit (80 plies, 10 for a side left with a bare king or pawns).
 constexpr int8_t NoDepthLimit = 127;
-
-// Reads one whole line, however long, into `line` (line end included when
-// there was one). A NUL byte ends the line's content; the rest of that line
-// is dropped. False at the end of input with nothing read.
-bool ReadWholeLine(std::string& line) {
-  line.clear();
-  char piece[256];
-  bool any = false;
-  while (io::ReadLine(piece, sizeof piece)) {
-    any = true;
-    const size_t length = std::strlen(piece);
-    line.append(piece, length);
-    // A piece shorter than the buffer ended its line (at its line end, a
-    // NUL byte or the end of input); a full one ended it only with its line
-    // end.
-    if (length < sizeof piece - 1 || piece[length - 1] == '\n') break;
-  }
-  return any;
-}
 
 Words SplitWords(const char* text) {
   Words words;
@@ -207,15 +189,15 @@ void Position(const Words& words) {
 
 // --- the search ----------------------------------------------------------
 
-// What go asks for.
+// What go asks for; a limit not given is empty.
 struct GoLimits {
-  int64_t time[2] = {-1, -1};       // [Black, White]
-  int64_t increment[2] = {0, 0};
-  int64_t movesToGo = 0;
-  int64_t moveTime = -1;
-  int64_t depth = 0;
-  int64_t nodes = 0;
-  int64_t mate = 0;
+  std::optional<int64_t> time[2];  // [Black, White]
+  std::optional<int64_t> increment[2];
+  std::optional<int64_t> movesToGo;
+  std::optional<int64_t> moveTime;
+  std::optional<int64_t> depth;
+  std::optional<int64_t> nodes;
+  std::optional<int64_t> mate;
   bool infinite = false;
 };
 
@@ -223,7 +205,7 @@ GoLimits ReadGoLimits(const Words& words) {
   GoLimits limits;
   struct Field {
     const char* name;
-    int64_t* value;
+    std::optional<int64_t>* value;
   };
   const Field fields[] = {
       {"wtime", &limits.time[board::White]},     {"btime", &limits.time[board::Black]},
@@ -254,8 +236,7 @@ GoLimits ReadGoLimits(const Words& words) {
 // search runs until stop, and so does one told infinite.
 bool WaitsForStop(const GoLimits& limits) {
   if (limits.infinite) return true;
-  return limits.time[0] < 0 && limits.time[1] < 0 && limits.moveTime < 0 && limits.depth <= 0 &&
-         limits.nodes <= 0 && limits.mate <= 0;
+  return !limits.time[0] && !limits.time[1] && !limits.moveTime && !limits.depth && !limits.nodes && !limits.mate;
 }
 
 search::MoveTimePlan PlanSearch(const GoLimits& limits) {
@@ -267,20 +248,22 @@ search::MoveTimePlan PlanSearch(const GoLimits& limits) {
   UciClock clock;
   // A go with only the other side's clock is taken to give the mover's:
   // waiting for a stop that never comes would lose the game on time.
-  const uint8_t clockSide = limits.time[side] >= 0 ? side : static_cast<uint8_t>(1 - side);
-  if (limits.time[clockSide] >= 0) {
+  const uint8_t clockSide = limits.time[side] ? side : static_cast<uint8_t>(1 - side);
+  if (limits.time[clockSide]) {
     clock.timeMs = limits.time[clockSide];
-    clock.incrementMs = limits.increment[clockSide];
+    clock.incrementMs = limits.increment[clockSide].value_or(0);
   }
-  clock.movesToGo = static_cast<int32_t>(Clamp(limits.movesToGo, 0, 1000));
+  clock.movesToGo = static_cast<int32_t>(Clamp(limits.movesToGo.value_or(0), 0, 1000));
   clock.moveTimeMs = limits.moveTime;
   return PlanUciTime(clock, uciState.moveOverheadMs, board::ply);
 }
 
+// The depth asked for (at least 1: a search of depth 0 gives no move), or
+// the plies a mate in that many moves needs.
 int8_t DepthLimit(const GoLimits& limits) {
   int64_t depth = NoDepthLimit;
-  if (limits.depth > 0) depth = limits.depth;
-  if (limits.mate > 0) depth = std::min<int64_t>(depth, 2 * Clamp(limits.mate, 1, 64) - 1);
+  if (limits.depth) depth = *limits.depth;
+  if (limits.mate) depth = std::min<int64_t>(depth, 2 * Clamp(*limits.mate, 1, 64) - 1);
   return static_cast<int8_t>(Clamp(depth, 1, NoDepthLimit));
 }
 
@@ -307,10 +290,10 @@ void Go(const Words& words) {
   moveNowRequested = false;
   stopSearch = false;
   uciState.stopHeard = false;
-  uciState.inputGone = false;
   BeginEngineTurn();
 
-  search::nodeLimit = static_cast<uint32_t>(Clamp(limits.nodes, 0, UINT32_MAX));
+  // A node count of 0 or less stops the search at its first look.
+  search::nodeLimit = limits.nodes ? static_cast<uint32_t>(Clamp(*limits.nodes, 1, UINT32_MAX)) : 0;
   board::Move best;
   search::SearchBestMove(DepthLimit(limits), plan, best, lastScore);
   search::nodeLimit = 0;
@@ -321,7 +304,7 @@ void Go(const Words& words) {
 
   char move[6] = "0000";
   if (best.from != 0) formatCoordinateMove(best, move);
-  if (WaitsForStop(limits) && !uciState.stopHeard && !uciState.inputGone) {
+  if (WaitsForStop(limits) && !uciState.stopHeard) {
     uciState.bestMoveOwed = true;
     std::memcpy(uciState.owedMove, move, sizeof move);
     return;
@@ -381,34 +364,39 @@ bool LineIs(const char* line, const char* command) {
   return line[length] == '\0' || IsBlank(line[length]);
 }
 
-// While a search runs: isready is answered at once and the search goes on;
-// stop ends it (its move is sent), and so does the end of input; quit ends
-// it without a move and is left for the loop, which ends the process. Other
-// lines wait, in their order, for the search's end.
+bool IsQuit(const char* line) { return LineIs(line, "quit"); }
+bool IsStop(const char* line) { return LineIs(line, "stop"); }
+
+// While a search runs: an isready or stop that is the first waiting line is
+// read, isready answered at once while the search goes on, and stop ends
+// the search (its move is sent). A quit anywhere among the waiting lines, or
+// the end of input, ends it without a move: the interface is gone or going,
+// and the loop reads the quit next. A stop behind other lines ends the
+// search too and is left for the loop, which then has no move to send for
+// it. All other lines wait, in their order, for the search's end.
 bool ListenDuringSearch() {
-  char line[256];
-  for (;;) {
-    if (!io::PeekLine(line, sizeof line)) {
-      if (!io::InputEnded()) return false;
-      uciState.inputGone = true;
-      return true;
-    }
+  char line[io::LineLength];
+  while (io::PeekLine(line, sizeof line)) {
     if (LineIs(line, "isready")) {
       io::ReadLine(line, sizeof line);
       io::Reply("readyok\n");
-      continue;
-    }
-    if (LineIs(line, "stop")) {
+    } else if (IsStop(line)) {
       io::ReadLine(line, sizeof line);
       uciState.stopHeard = true;
       return true;
+    } else {
+      break;
     }
-    if (LineIs(line, "quit")) {
-      search::quitWaiting = true;
-      return true;
-    }
-    return false;
   }
+  if (io::AnyWaitingLine(IsQuit) || io::InputClosed()) {
+    search::quitWaiting = true;
+    return true;
+  }
+  if (io::AnyWaitingLine(IsStop)) {
+    uciState.stopHeard = true;
+    return true;
+  }
+  return false;
 }
 
 // --- the options ---------------------------------------------------------
@@ -525,10 +513,10 @@ int HashMegabytesBits(int32_t megabytes) {
 void runUciLoop(const char* firstLine) {
   EnterUci();
   if (firstLine != nullptr) HandleLine(firstLine);
-  std::string line;
-  while (ReadWholeLine(line)) HandleLine(line.c_str());
-  // The end of input ends the process like quit; a move still owed is sent.
-  PayOwedBestMove();
+  // Whole lines however long they are, since a position command carries
+  // every move of the game.
+  static char line[io::LongLineLength];
+  while (io::ReadLine(line, sizeof line)) HandleLine(line);
 }
 
 }  // namespace shell

@@ -21,8 +21,7 @@ struct UciState {
   // move until it says stop (go infinite, go alone): the move it owes.
   bool bestMoveOwed = false;
   char owedMove[6] = {};
-  bool stopHeard = false;   // the search was ended by stop
-  bool inputGone = false;   // the input ended during the search
+  bool stopHeard = false;  // the search was ended by stop
 };
 
 extern UciState uciState;
@@ -38,7 +37,7 @@ constexpr int32_t MaxMoveOverheadMs = 5000;
 int HashMegabytesBits(int32_t megabytes);
 
 // The UCI command loop: reads lines until quit or the end of input (then it
-// returns). `firstLine`, when not null, is a line already read (the `uci`
+// returns, and a move still owed is not sent: the interface is gone). `firstLine`, when not null, is a line already read (the `uci`
 // that chose the protocol) and is handled first.
 void runUciLoop(const char* firstLine);
 

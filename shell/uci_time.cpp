@@ -15,8 +15,8 @@ search::MoveTimePlan PlanUciTime(const UciClock& clock, int32_t overheadMs, int 
   plan.searchOnce = true;
   const int64_t overhead = std::max<int32_t>(overheadMs, 0);
 
-  if (clock.timeMs >= 0) {
-    const int64_t usable = std::max<int64_t>(clock.timeMs - overhead, 0);
+  if (clock.timeMs.has_value()) {
+    const int64_t usable = std::max<int64_t>(*clock.timeMs - overhead, 0);
     const int64_t movesLeft = clock.movesToGo > 0 ? clock.movesToGo : ExpectedMovesLeft(gamePly);
     const int64_t increment = std::max<int64_t>(clock.incrementMs, 0);
     // The last move before the control may take more: the clock is refilled
@@ -27,10 +27,10 @@ search::MoveTimePlan PlanUciTime(const UciClock& clock, int32_t overheadMs, int 
     plan.hardMs = std::max<int64_t>(std::min(4 * share, cap), 1);
     plan.predict = true;
   }
-  if (clock.moveTimeMs >= 0) {
+  if (clock.moveTimeMs.has_value()) {
     // The whole movetime less the overhead: the search is not stopped early
     // by a guess that its next iteration would not end.
-    const int64_t budget = std::max<int64_t>(clock.moveTimeMs - overhead, 1);
+    const int64_t budget = std::max<int64_t>(*clock.moveTimeMs - overhead, 1);
     plan.softMs = std::min(plan.softMs, budget);
     plan.hardMs = std::min(plan.hardMs, budget);
   }

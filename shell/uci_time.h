@@ -8,17 +8,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "search/time_plan.h"
 
 namespace shell {
 
-// What go says about time, for the side to move. -1: not given.
+// What go says about time, for the side to move. A clock may be given at or
+// below zero (an interface sends what is left after an overrun).
 struct UciClock {
-  int64_t timeMs = -1;      // wtime or btime
-  int64_t incrementMs = 0;  // winc or binc
-  int32_t movesToGo = 0;    // 0: not given (sudden death or increment)
-  int64_t moveTimeMs = -1;  // movetime
+  std::optional<int64_t> timeMs;      // wtime or btime
+  int64_t incrementMs = 0;            // winc or binc
+  int32_t movesToGo = 0;              // 0: not given (sudden death or increment)
+  std::optional<int64_t> moveTimeMs;  // movetime
 };
 
 // A search without a time limit (infinite, depth, nodes, go alone) runs this

@@ -1,5 +1,6 @@
 #include "tools/process_state.h"
 
+#include "base/io.h"
 #include "board/position.h"
 #include "eval/eval_tables.h"
 #include "search/driver.h"
@@ -11,6 +12,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/time_control.h"
+#include "shell/uci.h"
 
 namespace devtools {
 
@@ -21,6 +23,8 @@ void ResetProcessState() {
   shell::ResetTimeControl();
   shell::SetPositionRefused(false);
   shell::commandLine = {};
+  shell::uciState = {};
+  io::HoldBackText(false);
   settings::values = {};
   eval::phaseState = {};
   eval::RestoreSourceTables();

@@ -5,7 +5,8 @@
 namespace devtools {
 
 // Shell flags and per-game values (the refusal of a set-up position included),
-// what the command line asks for, the settings' built-in values, the
+// what the command line asks for, the UCI options and the print layer's
+// protocol (xboard's, all text shown), the settings' built-in values, the
 // evaluation's phase, survey and bonus flags, the fixed square-table data,
 // the search driver's limits and flags, the search counters and history, and
 // the capture bias. The board and the tables built by initialisation (the

@@ -15,38 +15,6 @@ TEST(PrintLayer, CapturesFormattedOutput) {
   EXPECT_EQ(io::StopCapture(), "pong 7\ndone\n");
 }
 
-TEST(LineReader, SplitsLongLinesIntoPieces) {
-  io::FeedInput(std::string(300, 'a') + "\nb\n");
-  char buf[256];
-  ASSERT_TRUE(io::ReadLine(buf, sizeof buf));
-  EXPECT_EQ(std::string(buf), std::string(255, 'a'));
-  ASSERT_TRUE(io::ReadLine(buf, sizeof buf));
-  EXPECT_EQ(std::string(buf), std::string(45, 'a') + "\n");
-  ASSERT_TRUE(io::ReadLine(buf, sizeof buf));
-  EXPECT_EQ(std::string(buf), "b\n");
-  EXPECT_FALSE(io::ReadLine(buf, sizeof buf));
-  io::UseStandardInput();
-}
-
-// A look at the waiting input shows exactly the piece the next read takes,
-// and takes nothing.
-TEST(LineReader, PeekShowsTheNextPieceWithoutTakingIt) {
-  io::FeedInput(std::string(300, 'a') + "\nping 1\n\nlast");
-  char peeked[256], read[256];
-  int pieces = 0;
-  while (io::PeekLine(peeked, sizeof peeked)) {
-    EXPECT_FALSE(io::InputEnded());
-    ASSERT_TRUE(io::ReadLine(read, sizeof read));
-    EXPECT_EQ(std::string(peeked), std::string(read));
-    ++pieces;
-  }
-  EXPECT_EQ(pieces, 5);
-  EXPECT_EQ(std::string(read), "last");
-  EXPECT_TRUE(io::InputEnded());
-  EXPECT_FALSE(io::ReadLine(read, sizeof read));
-  io::UseStandardInput();
-}
-
 // On a real pipe: a line that has not ended does not wait yet, a whole one
 // does and stays for the read, and a closed pipe is the end of input. Run in
 // a child process so that the reader's state stays out of this one; each

@@ -387,18 +387,17 @@ TEST_F(CommandLoopTest, PromptRule) {
   EXPECT_EQ(Run("xboard\nping 2\n"), "\n> feature done=0\npong 2\n");
 }
 
-// Overlong lines arrive in pieces, each piece a line; NUL bytes end a line's
+// An overlong line is one line, cut to what fits; NUL bytes end a line's
 // text; arbitrary bytes never crash.
 TEST_F(CommandLoopTest, HostileInput) {
   shell::moveCounter = 1;
-  EXPECT_EQ(Run(std::string(300, 'p') + "\n"), "Error (unknown command): " + std::string(255, 'p') +
-                                                   "\nError (unknown command): " + std::string(45, 'p') +
-                                                   "\n");
+  EXPECT_EQ(Run(std::string(300, 'p') + "\n"), "Error (unknown command): " + std::string(254, 'p') + "\n");
   EXPECT_EQ(Run(std::string("ping 7\0 garbage\n", 16)), "pong 7\n");
   EXPECT_EQ(Run(std::string("\0ping 8\n", 8)), "");
-  // The second piece of an overlong line is a line of its own.
-  Run(std::string(255, 'a') + "quit\n");
-  EXPECT_TRUE(ended_);
+  // The tail of an overlong line is dropped, never read as a line.
+  EXPECT_EQ(Run(std::string(255, 'p') + "quit\nping 9\n"),
+            "Error (unknown command): " + std::string(254, 'p') + "\npong 9\n");
+  EXPECT_FALSE(ended_);
 
   std::string noise;
   for (int i = 0; i < 20000; ++i) {

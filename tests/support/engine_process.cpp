@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,13 +126,29 @@ bool EngineProcess::ReadUntil(const std::string& pattern, std::string* got, int 
   }
 }
 
+bool EngineProcess::WaitsForInput() const {
+  if (toChild_ < 0 || eof_) return false;
+  int unread = 0;
+  if (ioctl(toChild_, FIONREAD, &unread) != 0) return true;
+  if (unread > 0) return false;
+  // The system call the engine is blocked in: read (0) of fd 0 while it
+  // waits for a line; "running" or another call while it works.
+  const std::string path = "/proc/" + std::to_string(pid_) + "/syscall";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return true;  // cannot tell: hang up at once
+  char text[64] = {};
+  const bool got = std::fgets(text, sizeof text, f) != nullptr;
+  std::fclose(f);
+  return !got || std::strncmp(text, "0 0x0 ", 6) == 0;
+}
+
 std::string EngineProcess::ReadToExit(int timeoutMs) {
-  CloseInput();
   long long deadline = NowMs() + timeoutMs;
   while (!eof_) {
+    if (toChild_ >= 0 && WaitsForInput()) CloseInput();
     long long left = deadline - NowMs();
     if (left <= 0) break;
-    Pump(static_cast<int>(left));
+    Pump(static_cast<int>(std::min<long long>(left, toChild_ >= 0 ? 5 : left)));
   }
   std::string rest = all_.substr(consumed_);
   consumed_ = all_.size();

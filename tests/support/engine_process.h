@@ -28,9 +28,17 @@ class EngineProcess {
   // or end of output (the unconsumed output stays in Pending()).
   bool ReadUntil(const std::string& pattern, std::string* got = nullptr, int timeoutMs = 20000);
 
-  // Closes standard input, reads everything up to the end of output and
-  // returns what was not yet consumed.
+  // Closes standard input once the engine waits for its next line (as an
+  // interface hangs up only when it has had its answers), reads everything
+  // up to the end of output and returns what was not yet consumed. The
+  // engine ends a search at once when its input ends, so closing earlier
+  // would cut short the searches the test asked for.
   std::string ReadToExit(int timeoutMs = 20000);
+
+  // Whether the engine waits for its next line: blocked in a read of its
+  // standard input with nothing left in the pipe (true when that cannot be
+  // told).
+  bool WaitsForInput() const;
 
   // Waits for the process; its exit status, or -1 when killed by a signal
   // or still running after the time-out.
@@ -54,8 +62,9 @@ class EngineProcess {
   size_t consumed_ = 0;
 };
 
-// Runs the engine with `input` as its whole standard input and returns
-// everything it printed; `status` gets the exit status.
+// Runs the engine with `input` as its whole standard input, closed once the
+// engine waits for more, and returns everything it printed; `status` gets
+// the exit status.
 std::string RunEngine(const std::string& input, int* status = nullptr, const std::vector<std::string>& args = {},
                       const char* ini = nullptr);
 
