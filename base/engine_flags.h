@@ -1,14 +1,15 @@
 // The engine's flags that more than the shell reads or writes: the modes and
 // requests the command loop sets and the search obeys, the colour the engine
-// plays (the evaluation and the move texts read it), the draw flags the
-// evaluation's material survey raises for the engine's turn, and the table
-// width the next initialisation gives the transposition table. Plain data
-// with the values of a fresh process; assigning {} restores them.
+// plays (the evaluation and the move texts read it), and the table width the
+// next initialisation gives the transposition table. Plain data with the values of a fresh process;
+// assigning {} restores them. They live on the shared ground, in namespace
+// base, so that every floor may read them; the shell knows them by the same
+// names (shell/flags.h).
 #pragma once
 
 #include <cstdint>
 
-namespace shell {
+namespace base {
 
 struct EngineFlags {
   uint8_t engineColor = 0;  // Black
@@ -19,10 +20,6 @@ struct EngineFlags {
   bool moveNowRequested = false;
   bool stopSearch = false;
   bool positionEdited = false;
-  // Whether the engine has offered a draw, and whether the position is
-  // futile; the material survey raises both when neither side can still win.
-  bool drawOffered = false;
-  bool futilePosition = false;
   // The transposition-table width the next initialisation uses (0: the
   // table's default).
   int32_t requestedTtBits = 0;
@@ -38,8 +35,6 @@ inline constexpr auto& postThinking = engineFlags.postThinking;
 inline constexpr auto& moveNowRequested = engineFlags.moveNowRequested;
 inline constexpr auto& stopSearch = engineFlags.stopSearch;
 inline constexpr auto& positionEdited = engineFlags.positionEdited;
-inline constexpr auto& drawOffered = engineFlags.drawOffered;
-inline constexpr auto& futilePosition = engineFlags.futilePosition;
 inline constexpr auto& requestedTtBits = engineFlags.requestedTtBits;
 
-}  // namespace shell
+}  // namespace base

@@ -140,8 +140,11 @@ void TakeWhatArrived() {
   }
 }
 
-void Write(const char* text, size_t length) {
+// Passes a piece of output to the write hook and, when it is `shown` (not
+// held back), writes it.
+void Write(const char* text, size_t length, bool shown) {
   if (writeHook != nullptr) writeHook(text, length);
+  if (!shown) return;
   if (capturing) {
     captured.append(text, length);
   } else {
@@ -214,13 +217,15 @@ bool InputClosed() {
 
 namespace {
 
-void WriteText(const char* text) {
+void WriteText(const char* text, bool shown) {
   size_t length = 0;
   while (text[length] != '\0') ++length;
-  Write(text, length);
+  Write(text, length, shown);
 }
 
-void WriteFormatted(const char* format, va_list args) {
+// Formats without a limit on the length; a piece that fits 1024 bytes
+// needs no allocation.
+void WriteFormatted(const char* format, va_list args, bool shown) {
   char local[1024];
   va_list again;
   va_copy(again, args);
@@ -230,26 +235,23 @@ void WriteFormatted(const char* format, va_list args) {
     return;
   }
   if (static_cast<size_t>(length) < sizeof local) {
-    Write(local, static_cast<size_t>(length));
+    Write(local, static_cast<size_t>(length), shown);
   } else {
     std::string big(static_cast<size_t>(length) + 1, '\0');
     std::vsnprintf(&big[0], big.size(), format, again);
-    Write(big.data(), static_cast<size_t>(length));
+    Write(big.data(), static_cast<size_t>(length), shown);
   }
   va_end(again);
 }
 
 }  // namespace
 
-void Print(const char* text) {
-  if (!holdingBack) WriteText(text);
-}
+void Print(const char* text) { WriteText(text, !holdingBack); }
 
 void Printf(const char* format, ...) {
-  if (holdingBack) return;
   va_list args;
   va_start(args, format);
-  WriteFormatted(format, args);
+  WriteFormatted(format, args, !holdingBack);
   va_end(args);
 }
 
@@ -257,12 +259,12 @@ void HoldBackText(bool on) { holdingBack = on; }
 
 bool HoldingBackText() { return holdingBack; }
 
-void Reply(const char* text) { WriteText(text); }
+void Reply(const char* text) { WriteText(text, true); }
 
 void Replyf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteFormatted(format, args);
+  WriteFormatted(format, args, true);
   va_end(args);
 }
 

@@ -46,9 +46,9 @@ void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Flush();
 
 // A protocol that must hear only its own lines (UCI) holds the engine's
-// other text back: while on, Print and Printf write nothing (and pass
-// nothing to the write hook), and only Reply and Replyf are written. Off
-// in a fresh process.
+// other text back: while on, Print and Printf write nothing (the write hook
+// still sees it, so that a fuzzer's checks see every line), and only Reply
+// and Replyf are written. Off in a fresh process.
 void HoldBackText(bool on);
 bool HoldingBackText();
 void Reply(const char* text);

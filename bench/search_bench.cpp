@@ -32,11 +32,11 @@ void Prepare(int index) {
   eval::PrepareEvalTables();
   eval::SumEvalTables();
   io::StopCapture();
-  shell::postThinking = false;
+  base::postThinking = false;
   shell::moveTime = 100000000;
-  shell::moveNowRequested = false;
-  shell::analyzeMode = false;
-  shell::forceMode = false;
+  base::moveNowRequested = false;
+  base::analyzeMode = false;
+  base::forceMode = false;
   search::startPly = 0;
 }
 
@@ -63,6 +63,7 @@ void BM_SearchDepth5(benchmark::State& state) {
     board::Move result;
     int16_t score = 0;
     io::StartCapture();
+    base::engineColor = board::sideToMove;
     search::SearchBestMove(5, shell::PlanMoveTime(), result, score);
     io::StopCapture();
     nodes += search::counters.nodes;

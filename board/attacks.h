@@ -14,8 +14,30 @@ struct CheckRecord {
   int16_t step;   // ray step from the king towards it; 0 for a knight or pawn
 };
 
-// Check information of the side to move, valid until the position changes.
-// checkCount counts every checker; only the first two are recorded.
+// Check information of the side to move: its checkers (checkCount counts
+// every checker; only the first two are recorded) and its pinned pieces.
+//
+// When it is valid: ComputeCheckInfo writes it for the position as it
+// stands, and it describes that position until the position changes. Every
+// MakeMove and UnmakeMove, every edit and set-up (ClearBoard, piece
+// placement, FEN and setboard) leaves it stale; nothing recomputes it on its
+// own. Nothing checks it either: a reader that finds it stale reads the
+// checkers and pins of another position, with no error.
+//
+// Who computes it: GenerateMoves, HasNoLegalMove and HasNoLegalMoveOutOfCheck
+// call ComputeCheckInfo first, and so, through them, does the evaluation's
+// first part (BeginEvaluation, BeginEvaluationBeforeEvasions and Evaluate in
+// eval/evaluate.h); each leaves it current for the position it ran on.
+//
+// Who reads it as it stands, without computing it: GenerateCaptures and
+// GenerateEvasions (the caller has computed it for this position: the
+// quiescence search evaluates the position just before it generates), the
+// generators' parts (generation_parts.h, captures.cpp: pins, the en-passant
+// test), the evaluation's second part (FinishEvaluation: in check or not),
+// the quiescence search (in check or not, between evaluating and
+// generating) and the move picker (after GenerateMoves, whether a position
+// in check has an evasion). Any of these run after a make or unmake, without
+// one of the computing calls in between, read a stale answer.
 extern uint8_t checkCount;
 extern CheckRecord checkers[2];
 extern int16_t pinDirection[SquareTableSize];
@@ -31,6 +53,8 @@ bool IsAttacked(Square s, uint8_t attacker);
 // set exactly when IsAttacked says so; with a king taken off, the squares
 // behind it on a line count too.
 uint64_t AttackedAmong(uint64_t targets, uint8_t attacker, uint64_t occupied);
+
+// Computes the check information above for the current position.
 void ComputeCheckInfo();
 
 // The en-passant test of the generators: false

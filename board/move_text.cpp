@@ -29,17 +29,17 @@ inline void CopyText(const char* text, char out[8]) {
 // the king's move otherwise.
 void WriteCastlingText(const Move& move, char out[8]) {
   if (move.flags & CastleKingSide) {
-    if (shell::engineColor == sideToMove) {
+    if (base::engineColor == sideToMove) {
       CopyText("  0-0  ", out);
     } else {
-      CopyText(shell::engineColor == Black ? " e1-g1 " : " e8-g8 ", out);
+      CopyText(base::engineColor == Black ? " e1-g1 " : " e8-g8 ", out);
     }
     return;
   }
-  if (shell::engineColor == sideToMove) {
+  if (base::engineColor == sideToMove) {
     CopyText(" 0-0-0 ", out);
   } else {
-    CopyText(shell::engineColor == White ? " e8-c8 " : " e1-c1 ", out);
+    CopyText(base::engineColor == White ? " e8-c8 " : " e1-c1 ", out);
   }
 }
 

@@ -54,8 +54,8 @@ inline uint64_t MoveTextWord(const Move& move, PieceCode mover, uint64_t fromTex
   const uint32_t letter = static_cast<uint8_t>(pieceLetters[static_cast<uint8_t>(mover | ColourBit)]);
   const uint32_t pieceMask = ((mover >> 1) & 1u) - 1u;  // 0 for a pawn, all ones otherwise
   const uint64_t piece = (letter & pieceMask) | (' ' & ~pieceMask);
-  const uint32_t takes = static_cast<uint32_t>(shell::engineColor == sideToMove) &
-                         static_cast<uint32_t>(!shell::forceMode) & static_cast<uint32_t>(move.captured != 0);
+  const uint32_t takes = static_cast<uint32_t>(base::engineColor == sideToMove) &
+                         static_cast<uint32_t>(!base::forceMode) & static_cast<uint32_t>(move.captured != 0);
   const uint64_t separator = '-' + takes * ('x' - '-');
   const uint64_t promotion =
       (move.flags & Promotion)

@@ -238,7 +238,7 @@ inline constexpr auto& generatedMoveTotal = boardCounters.generatedMoveTotal;
 
 // Empties the board and resets the game state, White to move. The search's
 // history counters are the search's own: whoever starts a new position
-// clears them too (search::ClearHistory).
+// clears them too (ClearHistory in search/records.h).
 void ClearBoard();
 
 // Places one piece on an empty playing square; keeps lists, king square,

@@ -283,7 +283,7 @@ void SetPieceValues() {
 
 // The material survey before an engine search; see the header. Counts the
 // men (kings excluded) on the 64 squares and reacts to the balance.
-void SurveyMaterial() {
+MaterialFound SurveyMaterial() {
   int pawns[2] = {0, 0}, knights[2] = {0, 0}, bishops[2] = {0, 0}, rooks[2] = {0, 0}, queens[2] = {0, 0};
   for (int file = 1; file <= 8; ++file) {
     for (int rank = 1; rank <= 8; ++rank) {
@@ -309,16 +309,10 @@ void SurveyMaterial() {
   if (men[Black] == 0) blackBareKing = true;
   if (pieces[Black] == 0 && pawns[Black] > 0) blackPawnsOnly = true;
   int total = men[White] + men[Black];
+  MaterialFound found;
+  found.onePawnLeft = pawns[White] + pawns[Black] == 1;
 
-  // With a single pawn left its promotion decides the game, so pawns are
-  // valued twice as high from now on.
-  if (!pawnValuesDoubled && pawns[White] + pawns[Black] == 1) {
-    pawnValuesDoubled = true;
-    settings::pawn_value *= 2;
-    settings::pawn_value_endgame *= 2;
-  }
-
-  uint8_t own = shell::engineColor;
+  uint8_t own = base::engineColor;
   if (own == White || own == Black) {
     int opp = 1 - own;
     if (queens[opp] > queens[own]) {
@@ -344,13 +338,10 @@ void SurveyMaterial() {
       insufficientMaterial = true;
   }
 
-  if (total == 2 && (rooks[Black] + rooks[White] == 2 || rooks[White] + bishops[Black] == 2 ||
-                     knights[White] + knights[Black] == 2 || knights[White] == 2 || knights[Black] == 2)) {
-    shell::drawOffered = true;
-    shell::futilePosition = true;
-  }
-
-  SetPieceValues();
+  found.futile = total == 2 && (rooks[Black] + rooks[White] == 2 || rooks[White] + bishops[Black] == 2 ||
+                                knights[White] + knights[Black] == 2 || knights[White] == 2 ||
+                                knights[Black] == 2);
+  return found;
 }
 
 // Divides the engine colour's tables of the current phase by 1000 / pawn
@@ -363,7 +354,7 @@ void ScaleEngineTables() {
   if (pawn == 0) return;
   int d = 1000 / pawn;
   if (d == 0) return;
-  uint8_t colour = shell::engineColor;
+  uint8_t colour = base::engineColor;
   if (colour != White && colour != Black) return;
   bool white = colour == White;
   if (endgameReached) {

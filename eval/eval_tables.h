@@ -67,7 +67,6 @@ struct PhaseState {
   bool bishopPairBonus = true;
   bool bishopDoubleBonus = false;
   bool rookPairBonus = false;
-  bool pawnValuesDoubled = false;
   bool whiteBareKing = false;
   bool blackBareKing = false;
   bool whitePawnsOnly = false;
@@ -81,7 +80,6 @@ inline constexpr auto& longCastlingEntered = phaseState.longCastlingEntered;
 inline constexpr auto& bishopPairBonus = phaseState.bishopPairBonus;
 inline constexpr auto& bishopDoubleBonus = phaseState.bishopDoubleBonus;
 inline constexpr auto& rookPairBonus = phaseState.rookPairBonus;
-inline constexpr auto& pawnValuesDoubled = phaseState.pawnValuesDoubled;
 inline constexpr auto& whiteBareKing = phaseState.whiteBareKing;
 inline constexpr auto& blackBareKing = phaseState.blackBareKing;
 inline constexpr auto& whitePawnsOnly = phaseState.whitePawnsOnly;
@@ -100,10 +98,17 @@ using board::WrongEvalPiece;
 // the bishop and rook bonuses that the survey flags ask for.
 void SetPieceValues();
 
+// What the material survey found that is the engine turn's to act on.
+struct MaterialFound {
+  bool onePawnLeft = false;  // exactly one pawn is on the board
+  bool futile = false;       // two men are left of a kind with which neither side can win
+};
+
 // The material survey run before every engine search: sets the bare-king,
-// pawns-only and draw-related flags, doubles the pawn settings once when a
-// single pawn is left, adjusts the bonus flags and refills pieceValue.
-void SurveyMaterial();
+// pawns-only, insufficient-material and bonus flags (the bonuses for the
+// engine's colour) and returns what the engine turn acts on. pieceValue is
+// not refilled: the caller does that (SetPieceValues) once it has acted.
+MaterialFound SurveyMaterial();
 
 // Divides the engine colour's phase tables by 1000 / pawn value. Skipped when
 // that divisor would be 0 (pawn value 0 or above 1000).

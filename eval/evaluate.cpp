@@ -60,20 +60,17 @@ int16_t FinishEvaluation(const TableInfo& info, const EvaluationStart& start) {
 
   if (start.noLegalMove) {
     if (board::checkCount != 0)
-      return static_cast<int16_t>(static_cast<int>(board::ply) - static_cast<int>(search::startPly) -
-                                  search::MateScore);
+      return static_cast<int16_t>(static_cast<int>(board::ply) - static_cast<int>(board::startPly) -
+                                  board::MateScore);
     return 0;
   }
-  if (board::checkCount != 0) return -search::InfiniteScore;
+  if (board::checkCount != 0) return -board::InfiniteScore;
 
   int16_t v = start.computed;
 
   // Any depth below 0 (not only -1) means there is no entry to apply.
   if (ttValue && known.depth >= 0) {
-    if (Keepmethod == KeepBigAll) {
-      search::counters.nodes += known.nodes;
-      search::counters.creditedNodes += known.nodes;
-    }
+    if (Keepmethod == KeepBigAll) board::CreditNodes(known.nodes);
     switch (known.bound) {
       case BoundExact: v = known.value; break;
       case BoundUpper: if (known.value < v) v = known.value; break;

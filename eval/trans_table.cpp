@@ -103,7 +103,7 @@ inline bool SamePosition(const Slot& slot, uint32_t s0, uint32_t s1, int b) {
 inline uint32_t AgeOf(const Slot& slot) { return (slot.word[0] >> 7) & ageMask; }
 
 inline bool IsStale(const Slot& slot) {
-  return static_cast<int32_t>(AgeOf(slot)) + ageLimit < static_cast<int32_t>(search::startPly);
+  return static_cast<int32_t>(AgeOf(slot)) + ageLimit < static_cast<int32_t>(board::startPly);
 }
 
 // The slot of logical index i: first level below 2^b, second level above.
@@ -124,7 +124,7 @@ inline void WriteSlot(uint32_t bucket, int level, const Slot& entry) {
   tags[2 * bucket + level] = TagOf(entry);
 }
 
-inline int PlyFromRoot() { return static_cast<int>(board::ply) - static_cast<int>(search::startPly); }
+inline int PlyFromRoot() { return static_cast<int>(board::ply) - static_cast<int>(board::startPly); }
 
 }  // namespace
 
@@ -180,7 +180,7 @@ void ResetTranspositionTable() {
 void InitTranspositionTable() {
   transpo = ref = twoLevelTable = ttValue = ttMove = timeStamp = useFlag = true;
   ageLimit = 720;
-  int32_t bits = shell::requestedTtBits;
+  int32_t bits = base::requestedTtBits;
   if (bits <= 0) bits = DefaultTtBits;
   if (bits > MaxTtBits) bits = MaxTtBits;
   nrTtBits = bits;
@@ -292,19 +292,19 @@ inline const Slot* FindSlot() {
   // The tags answer for the slots whose tag differs from the position's:
   // such a slot is empty (tag 0) or holds another position. Only a slot
   // with the position's tag is read.
-  ++search::counters.ttReads;
+  ++board::counters.ttReads;
   const uint8_t tag = TagOf(s1);
   const uint8_t* bucketTags = tags + 2 * i;
   if (bucketTags[0] == 0) return nullptr;
   const Bucket& bucket = table[i];
   if (bucketTags[0] == tag && SamePosition(bucket.level[0], s0, s1, b)) {
-    ++search::counters.ttHits;
+    ++board::counters.ttHits;
     return &bucket.level[0];
   }
   if (!twoLevelTable) return nullptr;
-  ++search::counters.ttReads;
+  ++board::counters.ttReads;
   if (bucketTags[1] != tag || !SamePosition(bucket.level[1], s0, s1, b)) return nullptr;
-  ++search::counters.ttHits;
+  ++board::counters.ttHits;
   return &bucket.level[1];
 }
 
@@ -312,8 +312,8 @@ inline const Slot* FindSlot() {
 // value is kept as the distance from the stored position.
 inline int16_t ValueOf(uint32_t word2) {
   int value = static_cast<int>(word2 & 32767) - 16000;
-  if (value >= search::MateRange) value -= PlyFromRoot();
-  if (value <= -search::MateRange) value += PlyFromRoot();
+  if (value >= board::MateRange) value -= PlyFromRoot();
+  if (value <= -board::MateRange) value += PlyFromRoot();
   return static_cast<int16_t>(value);
 }
 
@@ -373,17 +373,17 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
   const uint32_t mask = (1u << b) - 1;
   const uint32_t i = s0 & mask;
 
-  ++search::counters.ttWrites;
+  ++board::counters.ttWrites;
   int v = value;
-  if (v >= search::MateRange) v += PlyFromRoot();
-  if (v <= -search::MateRange) v -= PlyFromRoot();
-  if (v > search::InfiniteScore) v = search::InfiniteScore;
-  if (v < -search::InfiniteScore) v = -search::InfiniteScore;
+  if (v >= board::MateRange) v += PlyFromRoot();
+  if (v <= -board::MateRange) v -= PlyFromRoot();
+  if (v > board::InfiniteScore) v = board::InfiniteScore;
+  if (v < -board::InfiniteScore) v = -board::InfiniteScore;
   const uint32_t storedDepth = depth < 0 ? 0u : depth > 31 ? 31u : static_cast<uint32_t>(depth);
   const Bound kind = static_cast<Bound>(bound & 3u);
 
   Slot entry;
-  entry.word[0] = (s0 & ~mask) | ((search::startPly & ageMask) << 7) | (storedDepth << 2) | kind;
+  entry.word[0] = (s0 & ~mask) | ((board::startPly & ageMask) << 7) | (storedDepth << 2) | kind;
   entry.word[1] = s1;
   entry.word[2] = (static_cast<uint32_t>(squareIndex[move.from < board::SquareTableSize ? move.from : 0]) << 26) |
                   (static_cast<uint32_t>(squareIndex[move.to < board::SquareTableSize ? move.to : 0]) << 20) |
@@ -404,7 +404,7 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
       WriteSlot(i, 0, entry);
       return;
     }
-    ++search::counters.ttCollisions;
+    ++board::counters.ttCollisions;
     bool replaceFirst = false;
     switch (Keepmethod) {
       case KeepDeep: replaceFirst = static_cast<uint32_t>(depth < 0 ? 0 : depth) >= DepthOf(first); break;
@@ -425,7 +425,7 @@ void StoreTable(int depth, Bound bound, int16_t value, const board::Move& move, 
     WriteSlot(i, 0, entry);
     return;
   }
-  ++search::counters.ttCollisions;
+  ++board::counters.ttCollisions;
   bool overwrite;
   if (useFlag && kind == BoundExact && BoundOf(first) != BoundExact) {
     overwrite = true;

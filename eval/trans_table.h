@@ -80,7 +80,7 @@ struct TableEntry {
 };
 
 // Sets the settings, reports them and creates the empty table from the
-// requested size (shell::requestedTtBits), releasing an earlier table.
+// requested size (base::requestedTtBits), releasing an earlier table.
 void InitTranspositionTable();
 
 // Releases the table (process end, tests).

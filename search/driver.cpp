@@ -81,7 +81,7 @@ bool InputEndsSearch() {
   char line[io::LineLength];
   for (;;) {
     if (!io::PeekLine(line, sizeof line)) return false;
-    if (shell::analyzeMode) {
+    if (base::analyzeMode) {
       if (!LineIs(line, ".")) return true;
       io::ReadLine(line, sizeof line);  // a status request: dropped, the search goes on
       continue;
@@ -107,12 +107,11 @@ namespace {
 
 inline int16_t Negate(int value) { return static_cast<int16_t>(-value); }
 
-// Ends a search that has no move to give: the game stops for the engine,
-// which waits in force mode as Black.
-void GiveNoMove(board::Move& result) {
-  shell::engineColor = board::Black;
-  shell::forceMode = true;
+// Ends a search that gives no move: the result's from-square is 0 and the
+// caller is told why.
+SearchEnd GiveNoMove(board::Move& result, SearchEnd end) {
   result.from = 0;
+  return end;
 }
 
 // Moves list[index] and its line slot to the front; the ones before shift
@@ -168,7 +167,7 @@ bool SearchRootMove(int i, int d, int16_t& score) {
     }
     const int16_t value = Negate(SearchNode(childDepth, Negate(beta), Negate(alpha), rootLines[0]->next));
     if (searchAborted) return false;  // an unfinished value is neither printed nor kept
-    if (shell::stopSearch) {
+    if (base::stopSearch) {
       // Only a search that began with the stop flag gets here: it gives its
       // first move with a score of 0.
       if (d == 1) score = 0;
@@ -200,16 +199,11 @@ void BeginSearch() {
   board::generationCalls = 0;
   mateFoundInAnalysis = false;
 
-  if (shell::moveNowRequested) {
-    shell::moveNowRequested = false;
-    shell::stopSearch = true;
-  } else {
-    shell::stopSearch = false;
-  }
+  base::stopSearch = base::moveNowRequested;
+  base::moveNowRequested = false;
 
   searchStartSeconds = WallClockSeconds();
   iterationElapsed = 0.0;
-  shell::engineColor = board::sideToMove;
   for (PathMove*& slot : rootLines) ClearSlot(slot);
   counters = SearchCounters{};
   const uint8_t side = board::sideToMove;
@@ -219,8 +213,8 @@ void BeginSearch() {
   }
 }
 
-// The root has no move: mate or stalemate is announced and no move given.
-void AnnounceNoRootMove(board::Move& result) {
+// The root has no move: mate or stalemate is announced.
+void AnnounceNoRootMove() {
   const uint8_t side = board::sideToMove;
   if (board::IsAttacked(board::kingSquare[side], static_cast<uint8_t>(1 - side))) {
     io::Print("[Vordane] Mate\n");
@@ -229,8 +223,6 @@ void AnnounceNoRootMove(board::Move& result) {
     io::Print("[Vordane] Stalemate\n");
     io::Print("game is a draw\n");
   }
-  shell::moveNowRequested = true;
-  GiveNoMove(result);
 }
 
 // Orders the root list (the table's move first when it has one) and gives
@@ -255,13 +247,13 @@ void SearchRootMoves(board::Move* list, int count, int d, int16_t& score) {
     board::UnmakeMove();
     if (searchAborted) return;
     if (newBest) MoveToFront(list, i);
-    if (shell::stopSearch) return;
+    if (base::stopSearch) return;
     if (score == MateScore - d) {
-      if (shell::analyzeMode) {
+      if (base::analyzeMode) {
         mateFoundInAnalysis = true;
       } else {
-        if (shell::postThinking) io::Print("--> Shortest mate found, stop searching\n");
-        shell::stopSearch = true;
+        if (base::postThinking) io::Print("--> Shortest mate found, stop searching\n");
+        base::stopSearch = true;
         return;
       }
     }
@@ -276,6 +268,16 @@ struct IterationTimes {
   double endMs = 0.0;
 };
 
+// The root's moves, and what the iterations hand on to each other.
+struct Root {
+  board::Move* list = nullptr;
+  uint8_t count = 0;
+  // What the last complete iteration found, given if a later one is cut off.
+  board::Move completedMove{};
+  int16_t completedScore = 0;
+  IterationTimes times;
+};
+
 // After complete iteration d: whether the search ends here, for a lost score
 // outside analysis, the soft deadline, input that ends it, or a next
 // iteration that the growth of the last ones says cannot end in time.
@@ -286,18 +288,93 @@ bool StopAfterIteration(const MoveTimePlan& plan, int d, int iterationLimit, int
   times.lastMs = iterationElapsed * 1000.0 - times.endMs;
   times.endMs = iterationElapsed * 1000.0;
 
-  if (!shell::analyzeMode && score <= -MateRange) {
-    if (shell::postThinking) io::Print("--> Best value loses, stop searching\n");
-    shell::stopSearch = true;
+  if (!base::analyzeMode && score <= -MateRange) {
+    if (base::postThinking) io::Print("--> Best value loses, stop searching\n");
+    base::stopSearch = true;
     return true;
   }
-  if (WallClockMs() >= searchDeadline || InputEndsSearch()) shell::stopSearch = true;
-  if (plan.predict && !shell::stopSearch && d < iterationLimit &&
-      !NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, times.lastMs, times.previousMs,
-                         static_cast<double>(plan.hardMs))) {
-    shell::stopSearch = true;
+  if (WallClockMs() >= searchDeadline || InputEndsSearch()) base::stopSearch = true;
+  if (plan.predict && !base::stopSearch && d < iterationLimit) {
+    const bool nextFits = NextIterationFits((WallClockSeconds() - searchStartSeconds) * 1000.0, times.lastMs,
+                                            times.previousMs, static_cast<double>(plan.hardMs));
+    if (!nextFits) base::stopSearch = true;
   }
-  return shell::stopSearch;
+  return base::stopSearch;
+}
+
+// Depth 0: the quiescence search of the root alone, whose score and move
+// are not given.
+void SearchQuiescenceOnly() {
+  eval::PrepareEvalTables();
+  Quiesce(-InfiniteScore, InfiniteScore, rootLines[0], eval::TableInfo{});
+  ClearSlot(rootLines[0]);
+}
+
+// The deepest iteration: the depth limit, held to the search's own limit
+// (and to the fuzzing builds' shallow one).
+int8_t IterationLimit(int8_t depthLimit) {
+  int8_t limit = std::min(maxSearchDepth, depthLimit);
+#ifdef VORDANE_FUZZ_LIMITS
+  limit = std::min(limit, FuzzDepthLimit());
+#endif
+  return limit;
+}
+
+// Prepares the root: the root ply (clamped so that the lines keep room on
+// the path), the table's sweep, the history, the evaluation tables and the
+// ordered root list. Returns false when the root has no legal move.
+bool PrepareRoot(Root& root) {
+  if (board::ply > MaxStartPly) {
+    io::Print("Warning: startPly too big!\n");
+    startPly = MaxStartPly;
+  } else {
+    startPly = board::ply;
+  }
+
+  if (eval::transpo) {
+    if (!eval::timeStamp) eval::SweepStaleEntries();
+    if (settings::show_hash_stats != 0) PrintTableRemaining();
+  }
+
+  ClearHistory();
+  eval::PrepareEvalTables();
+  board::GenerateMoves(root.list, root.count);
+  if (root.count == 0) return false;
+  PrepareRootList(root.list, root.count);
+  root.completedMove = root.list[0];
+  return true;
+}
+
+// Iteration d: the clock may forbid it before it begins (never the first
+// iteration of a plan that searches once); the hard deadline may cut it off,
+// which gives the last complete iteration's score; a complete one is kept,
+// adds its best move to the history, and then decides whether another
+// follows. Returns whether the next iteration may begin.
+bool RunIteration(Root& root, const MoveTimePlan& plan, int d, int iterationLimit, int16_t& score) {
+  CountNode(NodeKind::Interior);  // the root, once per iteration
+  const bool clockMayForbidIt = d > 1 || !plan.searchOnce;
+  if (clockMayForbidIt && WallClockMs() >= searchDeadline) {
+    base::stopSearch = true;
+    if (d == 1) score = 0;
+    return false;
+  }
+
+  SearchRootMoves(root.list, root.count, d, score);
+  if (searchAborted) {
+    // Cut off by the hard deadline: this iteration's scores and order are
+    // unfinished, so the result is the last complete iteration's.
+    base::stopSearch = true;
+    score = root.completedScore;
+    // Its nodes are in the counts, so its time goes into the rate too.
+    iterationElapsed = WallClockSeconds() - searchStartSeconds;
+    return false;
+  }
+  root.completedMove = root.list[0];
+  root.completedScore = score;
+  lastCompletedDepth = d;
+  if (iterationReport != nullptr) iterationReport(d, score);
+  if ((root.list[0].flags & board::Capture) == 0) AddHistory(board::sideToMove, root.list[0], d);
+  return !StopAfterIteration(plan, d, iterationLimit, score, root.times);
 }
 
 // Releases the root's list and lines, settles the counters and keeps the
@@ -322,100 +399,45 @@ void FinishSearch(board::Move* list, bool aborted, int d, int16_t score, const b
 }  // namespace
 
 // Iterative deepening over the sorted root list; see the header for the
-// contract. The time plan decides when the iterations end: the soft deadline is looked at between iterations, the
-// hard deadline cuts an iteration off, and under a per-move limit no
-// iteration is begun that the growth of the last ones says cannot end in
-// time. Every move list and line record taken during the search is released
-// before it returns.
-void SearchBestMove(int8_t depthLimit, const MoveTimePlan& plan, board::Move& result, int16_t& score) {
+// contract. Step map: begin (clock marks, counters, limits); the searches
+// that give no move (depth 0, a full path, no legal move at the root);
+// prepare the root; the iterations, until the depth limit or the time plan
+// ends them; finish (the result, the counters, the table's entry). The soft
+// deadline is looked at between iterations, the hard deadline cuts an
+// iteration off, and under a per-move limit no iteration is begun that the
+// growth of the last ones says cannot end in time. Every move list and line
+// record taken during the search is released before it returns.
+SearchEnd SearchBestMove(int8_t depthLimit, const MoveTimePlan& plan, board::Move& result, int16_t& score) {
   const int64_t startMs = WallClockMs();
   searchDeadline = startMs + plan.softMs;
   BeginSearch();
 
   if (depthLimit == 0) {
-    // Quiescence only: the score and the result are not given.
-    eval::PrepareEvalTables();
-    Quiesce(-InfiniteScore, InfiniteScore, rootLines[0], eval::TableInfo{});
-    ClearSlot(rootLines[0]);
-    result.from = 0;
-    return;
+    SearchQuiescenceOnly();
+    return GiveNoMove(result, SearchEnd::QuiescenceOnly);
   }
-
   if (board::PathFull()) {
     // No move of the root could be made: the game has used up the path.
     io::Print("Error (game too long): no room left to search a move\n");
-    GiveNoMove(result);
-    return;
+    return GiveNoMove(result, SearchEnd::PathFull);
   }
-
-  int8_t iterationLimit = std::min(maxSearchDepth, depthLimit);
-#ifdef VORDANE_FUZZ_LIMITS
-  iterationLimit = std::min(iterationLimit, FuzzDepthLimit());
-#endif
-
-  if (board::ply > MaxStartPly) {
-    io::Print("Warning: startPly too big!\n");
-    startPly = MaxStartPly;
-  } else {
-    startPly = board::ply;
+  const int8_t iterationLimit = IterationLimit(depthLimit);
+  Root root;
+  if (!PrepareRoot(root)) {
+    AnnounceNoRootMove();
+    return GiveNoMove(result, SearchEnd::NoLegalMove);
   }
-
-  if (eval::transpo) {
-    if (!eval::timeStamp) eval::SweepStaleEntries();
-    if (settings::show_hash_stats != 0) PrintTableRemaining();
-  }
-
-  ClearHistory();
-  eval::PrepareEvalTables();
-  board::Move* list = nullptr;
-  uint8_t count = 0;
-  board::GenerateMoves(list, count);
-  if (count == 0) {
-    AnnounceNoRootMove(result);
-    return;
-  }
-  PrepareRootList(list, count);
 
   hardDeadline = startMs + plan.hardMs;
-  // What the last complete iteration found, given if a later one is cut off.
-  board::Move completedMove = list[0];
-  int16_t completedScore = 0;
-  IterationTimes times;
-
   int d = 1;
-  while (d <= iterationLimit) {
-    ++counters.nodes;
-    ++counters.interiorNodes;
-    if (!(d == 1 && plan.searchOnce) && WallClockMs() >= searchDeadline) {
-      shell::stopSearch = true;
-      if (d == 1) score = 0;
-      break;
-    }
+  while (d <= iterationLimit && RunIteration(root, plan, d, iterationLimit, score)) ++d;
 
-    SearchRootMoves(list, count, d, score);
-    if (searchAborted) {
-      // Cut off by the hard deadline: this iteration's scores and order are
-      // unfinished, so the result is the last complete iteration's.
-      shell::stopSearch = true;
-      score = completedScore;
-      // Its nodes are in the counts, so its time goes into the rate too.
-      iterationElapsed = WallClockSeconds() - searchStartSeconds;
-      break;
-    }
-    completedMove = list[0];
-    completedScore = score;
-    lastCompletedDepth = d;
-    if (iterationReport != nullptr) iterationReport(d, score);
-    if ((list[0].flags & board::Capture) == 0) AddHistory(board::sideToMove, list[0], d);
-    if (StopAfterIteration(plan, d, iterationLimit, score, times)) break;
-    ++d;
-  }
-
-  result = searchAborted ? completedMove : list[0];
+  result = searchAborted ? root.completedMove : root.list[0];
   const bool aborted = searchAborted;
   searchAborted = false;
   hardDeadline = NoDeadline;
-  FinishSearch(list, aborted, d, score, result);
+  FinishSearch(root.list, aborted, d, score, result);
+  return SearchEnd::Move;
 }
 
 }  // namespace search

@@ -92,13 +92,24 @@ bool SearchMustAbort();
 int64_t WallClockMs();
 double WallClockSeconds();
 
+// How a search ended: with a move in the result, or without one, and why.
+// The driver only reports; what the game does after a search without a move
+// is the caller's decision.
+enum class SearchEnd : uint8_t {
+  Move,            // the result holds the move to play
+  QuiescenceOnly,  // depth limit 0: the root's quiescence search, no move and no score
+  NoLegalMove,     // mate or stalemate at the root, announced
+  PathFull,        // the game path has no room for a move, reported
+};
+
 // Finds the best move of the current position within the depth limit and
-// the time plan (the time control's shell::PlanMoveTime for the engine's
-// searches).
-// A result whose from-square is 0 means no move is given (no legal move,
-// depth limit 0, or a game path with no room for a move; in the first and
-// the last case the engine is left in force mode as Black).
+// the time plan (the time control's PlanMoveTime for the engine's searches).
+// The evaluation and the move texts play for base::engineColor, which the
+// caller sets (the engine's turn and the analysis search for the side to
+// move).
+// Unless the search ends with SearchEnd::Move, the result's from-square is 0
+// and no move is given.
 // `score` is the running best score on entry and the final score on return.
-void SearchBestMove(int8_t depthLimit, const MoveTimePlan& plan, board::Move& result, int16_t& score);
+SearchEnd SearchBestMove(int8_t depthLimit, const MoveTimePlan& plan, board::Move& result, int16_t& score);
 
 }  // namespace search

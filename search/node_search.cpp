@@ -109,17 +109,13 @@ void ProbeNodeTable(eval::TableEntry& entry) {
 // Returns true when the node ends; alpha and beta come back narrowed.
 bool TableValueEndsNode(const eval::TableEntry& entry, int8_t depth, int16_t& alpha, int16_t& beta, PathMove*& line) {
   if (!eval::ttValue || entry.depth < 0 || depth > entry.depth) return false;
-  if (eval::Keepmethod == eval::KeepBigAll) {
-    counters.nodes += entry.nodes;
-    counters.creditedNodes += entry.nodes;
-  }
+  if (eval::Keepmethod == eval::KeepBigAll) CreditNodes(entry.nodes);
   if (entry.bound != eval::BoundExact) {
     if (entry.bound == eval::BoundLower && entry.value > alpha) alpha = entry.value;
     if (entry.bound == eval::BoundUpper && entry.value < beta) beta = entry.value;
     if (alpha < beta) return false;
   }
-  ++counters.nodes;
-  ++counters.leafNodes;
+  CountNode(NodeKind::Leaf);
   SetOneMoveLine(line, entry.move);
   return true;
 }
@@ -139,10 +135,8 @@ int16_t SearchLeaf(int16_t alpha, int16_t beta, PathMove*& line, const eval::Tab
 }
 
 // The score of a node whose generator finds no move: mated at its distance
-// from the root, or stalemate. The node becomes a leaf.
+// from the root, or stalemate.
 int16_t NoMoveScore(int distance) {
-  ++counters.leafNodes;
-  --counters.interiorNodes;
   const uint8_t side = board::sideToMove;
   return board::IsAttacked(board::kingSquare[side], static_cast<uint8_t>(1 - side))
              ? static_cast<int16_t>(distance - MateScore)
@@ -223,6 +217,11 @@ struct NodeMoves {
 // game path is searched as a depth-0 node, because no further move may be
 // made there. On return the slot holds the best move followed by the line of
 // the child that produced it.
+//
+// Each node is counted once, as soon as its kind is known: a leaf where it
+// ends without a move (a draw, the table's value, no move at all), an
+// interior node once its picker has answered the first time (quiescence
+// nodes count themselves).
 int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   // A search cut off by its hard deadline unwinds without further work; what
   // it returns is not used.
@@ -237,8 +236,7 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   if (haveRefutation) PrefetchChildSlot(childBase, line->move);
 
   if (IsDraw()) {
-    ++counters.nodes;
-    ++counters.leafNodes;
+    CountNode(NodeKind::Leaf);
     return 0;
   }
 
@@ -248,17 +246,21 @@ int16_t SearchNode(int8_t depth, int16_t alpha, int16_t beta, PathMove*& line) {
   if (TableValueEndsNode(entry, depth, alpha, beta, line)) return entry.value;
   if (depth <= 0 || board::PathFull()) return SearchLeaf(alpha, beta, line, entry);
 
-  ++counters.nodes;
-  ++counters.interiorNodes;
-
   const bool haveTableMove = eval::ttMove && entry.depth >= 0;
   MovePicker picker(haveRefutation ? &line->move : nullptr, haveTableMove ? &entry.move : nullptr, childBase);
   if (!haveRefutation) ClearSlot(line);
-  NodeMoves node{static_cast<int8_t>(depth - 1), alpha, beta, line};
   board::Move move;
-  while (picker.Next(move)) {
+  bool haveMove = picker.Next(move);
+  const bool noMove = picker.stage() == MovePicker::Stage::NoMove;
+  CountNode(noMove ? NodeKind::Leaf : NodeKind::Interior);
+  if (noMove) return NoMoveScore(distance);
+  NodeMoves node{static_cast<int8_t>(depth - 1), alpha, beta, line};
+  while (haveMove) {
     if (node.Search(move, picker.stage())) break;
+    haveMove = picker.Next(move);
   }
+  // No move after a searched one: that move was not legal here (a table move
+  // of another position); the node stays counted as interior.
   if (picker.stage() == MovePicker::Stage::NoMove) return NoMoveScore(distance);
   if (picker.stage() == MovePicker::Stage::NoLegalMove) return -MateScore;
 

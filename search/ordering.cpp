@@ -304,7 +304,8 @@ const board::Move& MoveSelector::Take(int last) {
 MovePicker::MovePicker(const board::Move* refutation, const board::Move* tableMove, uint32_t childBase)
     : haveRefutation_(refutation != nullptr), childBase_(childBase) {
   if (haveRefutation_) refutation_ = *refutation;
-  if (tableMove != nullptr && !(haveRefutation_ && board::SameMove(*tableMove, refutation_))) {
+  const bool tableMoveIsRefutation = tableMove != nullptr && haveRefutation_ && board::SameMove(*tableMove, refutation_);
+  if (tableMove != nullptr && !tableMoveIsRefutation) {
     haveTableMove_ = true;
     tableMove_ = *tableMove;
     // The table move comes right after the refutation: its slot is asked

@@ -47,15 +47,15 @@ void PrintLine(const PathMove* record) {
 // a whisper copy follows, each field with its own prefix and its own reading
 // of the clock, and never with the mate note.
 void PrintThinkingLine(int depth, int score) {
-  if (!shell::postThinking) return;
+  if (!base::postThinking) return;
   io::Printf("%2d ", DepthColumn(depth));
   io::Printf("%d ", score);
   io::Printf("%d ", ElapsedCentiseconds());
   io::Printf("%lu ", SearchedNodes());
   PrintLine(rootLines[0]);
-  if (shell::positionEdited && mateFoundInAnalysis) io::Printf(" (%s)", "--> Shortest mate found!");
+  if (base::positionEdited && mateFoundInAnalysis) io::Printf(" (%s)", "--> Shortest mate found!");
   io::Print("\n");
-  if (shell::icsMode && depth > 0) {
+  if (base::icsMode && depth > 0) {
     const int centiseconds = ElapsedCentiseconds();
     io::Printf("tellics whisper kibitz %2d ", DepthColumn(depth));
     io::Printf("tellics whisper kibitz %d ", score);

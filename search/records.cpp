@@ -8,9 +8,7 @@
 
 namespace search {
 
-SearchCounters counters;
 SearchRecords searchRecords;
-uint16_t startPly;
 
 namespace {
 

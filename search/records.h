@@ -1,7 +1,8 @@
 // The search's shared records: principal-variation lines of PathMove
 // records and the history counters. The score bounds, the statistics
-// counters and the root ply, which the evaluation and the table read as
-// well, are in board/score.h.
+// counters, the node count and the root ply, which the evaluation and the
+// table use as well, are in board/score.h; the search knows them by the
+// same names.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,16 @@
 #include "board/score.h"
 
 namespace search {
+
+using board::CountNode;
+using board::counters;
+using board::CreditNodes;
+using board::InfiniteScore;
+using board::MateRange;
+using board::MateScore;
+using board::NodeKind;
+using board::SearchCounters;
+using board::startPly;
 
 // One move of a line. A first text character "." marks a move the
 // quiescence search chose at a depth-0 node.
@@ -37,9 +48,7 @@ inline void ClearSlot(PathMove*& slot) {
 }
 
 // The history counters in one object, each part known by its own name
-// through a reference; `searchRecords = {}` zeroes them. (The statistics
-// counters, which the evaluation and the table add to, are declared with
-// the score bounds in board/score.h.)
+// through a reference; `searchRecords = {}` zeroes them.
 struct SearchRecords {
   // History counters [side to move][from][to], modulo 65536.
   uint16_t HistoryTable[2][board::SquareTableSize][board::SquareTableSize] = {};

@@ -165,8 +165,11 @@ void Analyse() {
   moveNowRequested = false;
   moveTime = 10000000;
   searchDepth = 96;
+  // The analysis searches for the side to move, and the engine keeps that
+  // colour after it.
+  engineColor = board::sideToMove;
   board::Move best;
-  search::SearchBestMove(96, PlanMoveTime(), best, lastScore);
+  StopPlayingWithoutMove(search::SearchBestMove(96, PlanMoveTime(), best, lastScore));
 }
 
 // The commands. Each gets the text after the command word (its arguments,

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "base/engine_flags.h"
+#include "shell/flags.h"
 
 namespace shell {
 

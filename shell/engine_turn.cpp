@@ -67,16 +67,27 @@ void ConsiderDrawOffer() {
 
 }  // namespace
 
-// Announces the endgame the first time both material totals are at most
-// 5000 (never in analysis), then surveys the material, which may set the
-// insufficient-material, futile-position and draw-offer flags.
+// The endgame is announced the first time both material totals are at most
+// 5000 (never in analysis).
 void BeginEngineTurn() {
   if (!eval::endgameReached && !analyzeMode && board::material[board::White] <= EndgameMaterial &&
       board::material[board::Black] <= EndgameMaterial) {
     eval::endgameReached = true;
     io::Print("\n[Vordane] endgame reached\n");
   }
-  eval::SurveyMaterial();
+  const eval::MaterialFound found = eval::SurveyMaterial();
+  // With a single pawn left its promotion decides the game, so pawns are
+  // valued twice as high from now on.
+  if (found.onePawnLeft && !pawnValuesDoubled) {
+    pawnValuesDoubled = true;
+    settings::pawn_value *= 2;
+    settings::pawn_value_endgame *= 2;
+  }
+  if (found.futile) {
+    drawOffered = true;
+    futilePosition = true;
+  }
+  eval::SetPieceValues();
 }
 
 // Decides what to do with the search's move. A move with from-square 0 means
@@ -128,14 +139,15 @@ bool FinishEngineTurn(const board::Move& best) {
     ConsiderDrawOffer();
   }
 
-  if (board::PathFull()) {
-    // Unreachable while the turn refuses to start on a full path; kept so
-    // that MakeMove is never asked to write past the path.
-    forceMode = true;
-    return false;
-  }
   board::MakeMove(best);
   return false;
+}
+
+void StopPlayingWithoutMove(search::SearchEnd end) {
+  if (end != search::SearchEnd::NoLegalMove && end != search::SearchEnd::PathFull) return;
+  engineColor = board::Black;
+  forceMode = true;
+  if (end == search::SearchEnd::NoLegalMove) moveNowRequested = true;
 }
 
 // One engine turn: announcement and survey, the search with the depth limit,
@@ -151,8 +163,9 @@ bool engineTurn() {
     return false;
   }
   BeginEngineTurn();
+  engineColor = board::sideToMove;
   board::Move best;
-  search::SearchBestMove(searchDepth, PlanMoveTime(), best, lastScore);
+  StopPlayingWithoutMove(search::SearchBestMove(searchDepth, PlanMoveTime(), best, lastScore));
   if (search::quitWaiting) {
     // The interface has said quit: the command loop reads it next and ends
     // the process, so the move is not sent. Force mode keeps the loop from

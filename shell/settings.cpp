@@ -214,7 +214,7 @@ void applySetting(const char* key, const char* value) {
       io::Printf("\n[vordane] using hashsize %dmb selected\n", number);
       int bits = shell::HashSizeBits(number);
       if (bits >= 0) {
-        shell::requestedTtBits = bits;
+        base::requestedTtBits = bits;
         shell::acceptMemoryCommand = false;
       } else {
         io::Print("[vordane] hash size selected not supported\n");

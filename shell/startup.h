@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "base/engine_flags.h"
+#include "shell/flags.h"
 
 namespace shell {
 

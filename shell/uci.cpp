@@ -112,8 +112,6 @@ void StartGame() {
   eval::RestoreSourceTables();
   search::maxSearchDepth = search::DriverState{}.maxSearchDepth;
   engineTurnState = {};
-  drawOffered = false;
-  futilePosition = false;
   engineColor = board::Black;
   initialise();
   gameInitialised = true;
@@ -295,11 +293,11 @@ void Go(const Words& words) {
   // A node count of 0 or less stops the search at its first look.
   search::nodeLimit = limits.nodes ? static_cast<uint32_t>(Clamp(*limits.nodes, 1, UINT32_MAX)) : 0;
   board::Move best;
+  // How the search ended matters only for the move it gives: none (0000)
+  // when the root has no legal move or the path no room, and the next
+  // search starts afresh, since UCI has no move-now request.
   search::SearchBestMove(DepthLimit(limits), plan, best, lastScore);
   search::nodeLimit = 0;
-  // A search that finds no move leaves a move-now request for the xboard
-  // loop; UCI has no such request.
-  moveNowRequested = false;
   if (search::quitWaiting) return;
 
   char move[6] = "0000";
@@ -367,6 +365,13 @@ bool LineIs(const char* line, const char* command) {
 bool IsQuit(const char* line) { return LineIs(line, "quit"); }
 bool IsStop(const char* line) { return LineIs(line, "stop"); }
 
+// For a look through the waiting lines: a stop, or a go, whose stop (if
+// any) belongs to that later search. Notes which of the two it met.
+bool IsStopOrGo(const char* line) {
+  uciState.goWaiting = LineIs(line, "go");
+  return uciState.goWaiting || IsStop(line);
+}
+
 // While a search runs: an isready or stop that is the first waiting line is
 // read, isready answered at once while the search goes on, and stop ends
 // the search (its move is sent). A quit anywhere among the waiting lines, or
@@ -392,7 +397,7 @@ bool ListenDuringSearch() {
     search::quitWaiting = true;
     return true;
   }
-  if (io::AnyWaitingLine(IsStop)) {
+  if (io::AnyWaitingLine(IsStopOrGo) && !uciState.goWaiting) {
     uciState.stopHeard = true;
     return true;
   }

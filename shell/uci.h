@@ -22,6 +22,7 @@ struct UciState {
   bool bestMoveOwed = false;
   char owedMove[6] = {};
   bool stopHeard = false;  // the search was ended by stop
+  bool goWaiting = false;  // a look through the waiting lines met a go first
 };
 
 extern UciState uciState;

@@ -17,7 +17,7 @@
 namespace devtools {
 
 void ResetProcessState() {
-  shell::engineFlags = {};
+  base::engineFlags = {};
   shell::gameControl = {};
   shell::engineTurnState = {};
   shell::ResetTimeControl();

@@ -15,6 +15,28 @@ TEST(PrintLayer, CapturesFormattedOutput) {
   EXPECT_EQ(io::StopCapture(), "pong 7\ndone\n");
 }
 
+std::string hooked;
+void Hook(const char* text, size_t length) { hooked.append(text, length); }
+
+// Held back (UCI), the engine's own text is not written but the write hook
+// still sees it; the protocol's replies are written either way.
+TEST(PrintLayer, HoldsBackAllButTheReplies) {
+  hooked.clear();
+  io::SetWriteHook(Hook);
+  io::StartCapture();
+  io::HoldBackText(true);
+  io::Print("[Vordane] Mate\n");
+  io::Printf("move %s\n", "e2e4");
+  io::Reply("readyok\n");
+  io::Replyf("bestmove %s\n", "e2e4");
+  io::HoldBackText(false);
+  io::Print("shown\n");
+  const std::string out = io::StopCapture();
+  io::SetWriteHook(nullptr);
+  EXPECT_EQ(out, "readyok\nbestmove e2e4\nshown\n");
+  EXPECT_EQ(hooked, "[Vordane] Mate\nmove e2e4\nreadyok\nbestmove e2e4\nshown\n");
+}
+
 // On a real pipe: a line that has not ended does not wait yet, a whole one
 // does and stays for the read, and a closed pipe is the end of input. Run in
 // a child process so that the reader's state stays out of this one; each

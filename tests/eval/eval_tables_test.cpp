@@ -41,11 +41,15 @@ class EvalTablesTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(devtools::SetupFen(fen, &error)) << error;
   }
+  // The survey with the piece values refilled after it, as the engine turn
+  // runs it, but without the turn's own part; what it found is in `found`.
   static std::string Survey() {
     io::StartCapture();
-    eval::SurveyMaterial();
+    found = eval::SurveyMaterial();
+    eval::SetPieceValues();
     return io::StopCapture();
   }
+  inline static eval::MaterialFound found;
   static std::string Prepare() {
     io::StartCapture();
     eval::PrepareEvalTables();
@@ -247,25 +251,24 @@ TEST_F(EvalTablesTest, SurveySetsSideFlagsForTheBalance) {
   EXPECT_TRUE(eval::blackBareKing);
 }
 
-TEST_F(EvalTablesTest, OnePawnLeftDoublesThePawnSettingsOnce) {
-  Fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  Survey();
-  EXPECT_TRUE(eval::pawnValuesDoubled);
-  EXPECT_EQ(settings::pawn_value, 160);
-  EXPECT_EQ(settings::pawn_value_endgame, 160);
-  EXPECT_EQ(eval::pieceValue[board::Pawn | White], 160);
-  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
-  Survey();
-  EXPECT_EQ(settings::pawn_value, 160);
-  // A later game starts with the doubled value until the settings file sets it.
-  eval::SetPieceValues();
-  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
-
-  Reset();
-  Fen("4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1");
-  Survey();
-  EXPECT_FALSE(eval::pawnValuesDoubled);
-  EXPECT_EQ(settings::pawn_value, 80);
+// The survey reports a lone pawn and leaves the settings alone: doubling
+// them is the engine turn's decision.
+TEST_F(EvalTablesTest, TheSurveyReportsALonePawn) {
+  const struct {
+    const char* fen;
+    bool onePawnLeft;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", true},
+      {"4k3/4p3/8/8/8/8/8/4K3 w - - 0 1", true},
+      {"4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1", false},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+  };
+  for (const auto& c : cases) {
+    Fen(c.fen);
+    Survey();
+    EXPECT_EQ(found.onePawnLeft, c.onePawnLeft) << c.fen;
+    EXPECT_EQ(settings::pawn_value, 80) << c.fen;
+  }
 }
 
 // At the top of the settings' range the doubled pawn and the bishop with its
@@ -276,9 +279,9 @@ TEST_F(EvalTablesTest, TheLargestSettingsFitThePieceValuesExactly) {
     settings::applySetting(key, "2147483647");
   }
   io::StopCapture();
-  Fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-  Survey();
-  ASSERT_TRUE(eval::pawnValuesDoubled);
+  // Doubled as the engine turn doubles them for a lone pawn.
+  settings::pawn_value *= 2;
+  settings::pawn_value_endgame *= 2;
   eval::bishopPairBonus = true;
   eval::bishopDoubleBonus = true;
   eval::rookPairBonus = true;
@@ -289,7 +292,7 @@ TEST_F(EvalTablesTest, TheLargestSettingsFitThePieceValuesExactly) {
 }
 
 TEST_F(EvalTablesTest, RookPairBonusAgainstAQueenAndItsClearing) {
-  shell::engineColor = White;
+  base::engineColor = White;
   Fen("3qk3/8/8/8/8/8/8/R3K2R w - - 0 1");
   Survey();
   EXPECT_TRUE(eval::rookPairBonus);
@@ -305,7 +308,7 @@ TEST_F(EvalTablesTest, RookPairBonusAgainstAQueenAndItsClearing) {
 TEST_F(EvalTablesTest, BishopBonusesFollowTheOwnBishops) {
   // Engine Black with two bishops against a queen: double bonus; it keeps the
   // pair bonus it starts with.
-  shell::engineColor = Black;
+  base::engineColor = Black;
   Fen("2b1kb2/8/8/8/8/8/8/3QK3 b - - 0 1");
   Survey();
   EXPECT_TRUE(eval::bishopPairBonus);
@@ -326,7 +329,7 @@ TEST_F(EvalTablesTest, BishopBonusesFollowTheOwnBishops) {
 }
 
 TEST_F(EvalTablesTest, NoColourSkipsTheBonusRules) {
-  shell::engineColor = 2;
+  base::engineColor = 2;
   Fen("3qk3/8/8/8/8/8/8/R3K2R w - - 0 1");
   board::captureBias = 40;
   Survey();
@@ -363,8 +366,7 @@ TEST_F(EvalTablesTest, InsufficientMaterialAndFutilePositions) {
     Fen(c.fen);
     Survey();
     EXPECT_EQ(eval::insufficientMaterial, c.insufficient);
-    EXPECT_EQ(shell::futilePosition, c.futile);
-    EXPECT_EQ(shell::drawOffered, c.futile);
+    EXPECT_EQ(found.futile, c.futile);
   }
 }
 
@@ -390,7 +392,7 @@ TEST_F(EvalTablesTest, ScalingDividesTheEngineColoursPhaseTables) {
     Reset();
     int16_t before[14][eval::TableSize];
     for (int t = 0; t < 14; ++t) std::memcpy(before[t], all[t], sizeof before[t]);
-    shell::engineColor = static_cast<uint8_t>(c.colour);
+    base::engineColor = static_cast<uint8_t>(c.colour);
     eval::endgameReached = c.endgame;
     eval::longCastlingEntered = c.longCastling;
     eval::SetPieceValues();
@@ -405,7 +407,7 @@ TEST_F(EvalTablesTest, ScalingDividesTheEngineColoursPhaseTables) {
   }
   // Negative entries truncate toward zero.
   Reset();
-  shell::engineColor = White;
+  base::engineColor = White;
   eval::longCastlingEntered = true;
   eval::ScaleEngineTables();
   EXPECT_EQ(eval::whitePawnLongTable[Sq("b5")], -1);  // -20 / 12
@@ -415,7 +417,7 @@ TEST_F(EvalTablesTest, ScalingDividesTheEngineColoursPhaseTables) {
 TEST_F(EvalTablesTest, ScalingIsSkippedWithoutAUsableDivisor) {
   for (int pawn : {0, 2000, 1001}) {
     Reset();
-    shell::engineColor = White;
+    base::engineColor = White;
     settings::pawn_value = pawn;
     eval::SetPieceValues();
     eval::ScaleEngineTables();
@@ -424,12 +426,12 @@ TEST_F(EvalTablesTest, ScalingIsSkippedWithoutAUsableDivisor) {
   }
   // A colour that is neither side changes nothing.
   Reset();
-  shell::engineColor = 7;
+  base::engineColor = 7;
   eval::ScaleEngineTables();
   EXPECT_EQ(eval::kingTable[Sq("d5")], 160);
   // Pawn value 1000 is the largest with a divisor (1).
   Reset();
-  shell::engineColor = White;
+  base::engineColor = White;
   settings::pawn_value = 500;
   eval::SetPieceValues();
   eval::ScaleEngineTables();

@@ -7,10 +7,10 @@
 #include "base/io.h"
 #include "board/attacks.h"
 #include "board/position.h"
+#include "board/score.h"
 #include "eval/eval_tables.h"
 #include "eval/evaluate.h"
 #include "eval/trans_table.h"
-#include "search/records.h"
 #include "tools/fen.h"
 
 namespace {
@@ -21,12 +21,12 @@ class EvaluateTest : public ::testing::Test {
     devtools::PrepareEngine(20261222, true);
     eval::RestoreSourceTables();
     eval::phaseState = {};
-    search::startPly = 0;
-    search::counters = {};
+    board::startPly = 0;
+    board::counters = {};
   }
   void TearDown() override {
     board::ply = 0;
-    search::startPly = 0;
+    board::startPly = 0;
   }
   static void Fen(const char* fen) {
     std::string error;
@@ -68,7 +68,7 @@ TEST_F(EvaluateTest, CheckmateScoresByDistanceFromTheRoot) {
   // The root itself need not be ply 0.
   Fen(mated);
   BelowRoot(12);
-  search::startPly = 10;
+  board::startPly = 10;
   EXPECT_EQ(Eval(), 2 - 10000);
 }
 
@@ -146,9 +146,9 @@ TEST_F(EvaluateTest, TableEntryBoundsTheComputedValue) {
     SCOPED_TRACE(c.name);
     ComputedValue120();
     eval::ttValue = c.ttValue;
-    search::counters = {};
+    board::counters = {};
     EXPECT_EQ(Eval(c.depth, c.value, c.bound), c.expected);
-    EXPECT_EQ(search::counters.ttReads, 0u);  // the caller had probed
+    EXPECT_EQ(board::counters.ttReads, 0u);  // the caller had probed
   }
   eval::ttValue = true;
 }
@@ -157,39 +157,39 @@ TEST_F(EvaluateTest, ProbesItselfWhenNobodyHas) {
   ComputedValue120();
   board::Move none;
   eval::StoreTable(4, eval::BoundUpper, 37, none, 500);
-  search::counters = {};
+  board::counters = {};
   EXPECT_EQ(Eval(-2), 37);
-  EXPECT_EQ(search::counters.ttReads, 1u);
-  EXPECT_EQ(search::counters.ttHits, 1u);
-  EXPECT_EQ(search::counters.nodes, 0u);  // Big1 credits nothing
+  EXPECT_EQ(board::counters.ttReads, 1u);
+  EXPECT_EQ(board::counters.ttHits, 1u);
+  EXPECT_EQ(board::counters.nodes, 0u);  // Big1 credits nothing
 
   // BigAll credits the entry's subtree to the node counts.
   eval::Keepmethod = eval::KeepBigAll;
-  search::counters = {};
+  board::counters = {};
   EXPECT_EQ(Eval(-2), 37);
-  EXPECT_EQ(search::counters.nodes, 500u);
-  EXPECT_EQ(search::counters.creditedNodes, 500u);
+  EXPECT_EQ(board::counters.nodes, 500u);
+  EXPECT_EQ(board::counters.creditedNodes, 500u);
   eval::Keepmethod = eval::KeepBig1;
 
   // With ttValue off the entry only costs the probe.
   eval::ttValue = false;
-  search::counters = {};
+  board::counters = {};
   EXPECT_EQ(Eval(-2), 120);
-  EXPECT_EQ(search::counters.ttReads, 1u);
+  EXPECT_EQ(board::counters.ttReads, 1u);
   eval::ttValue = true;
 
   // With the table off there is no probe at all.
   eval::transpo = false;
-  search::counters = {};
+  board::counters = {};
   EXPECT_EQ(Eval(-2), 120);
-  EXPECT_EQ(search::counters.ttReads, 0u);
+  EXPECT_EQ(board::counters.ttReads, 0u);
   eval::transpo = true;
 
   // No entry for another position.
   board::hashSignature[0].word[0] ^= 0x40000000u;
-  search::counters = {};
+  board::counters = {};
   EXPECT_EQ(Eval(-2), 120);
-  EXPECT_EQ(search::counters.ttHits, 0u);
+  EXPECT_EQ(board::counters.ttHits, 0u);
 }
 
 TEST_F(EvaluateTest, MateEntryReadsAtTheCurrentDistance) {

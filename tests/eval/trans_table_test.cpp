@@ -7,8 +7,8 @@
 
 #include "base/io.h"
 #include "board/position.h"
+#include "board/score.h"
 #include "eval/trans_table.h"
-#include "search/records.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "tools/fen.h"
@@ -28,7 +28,7 @@ constexpr Position B = {0x00200005u, 222u};
 constexpr Position C = {0x00400005u, 333u};
 
 std::string InitTable(int requested) {
-  shell::requestedTtBits = requested;
+  base::requestedTtBits = requested;
   io::StartCapture();
   eval::InitTranspositionTable();
   return io::StopCapture();
@@ -43,16 +43,16 @@ class TransTableTest : public ::testing::Test {
     InitTable(16);  // 2^16 slots, 15 index bits
     eval::BuildMovePacking();
     board::ply = 0;
-    search::startPly = 0;
-    search::counters = {};
+    board::startPly = 0;
+    board::counters = {};
   }
   void TearDown() override {
     settings::Use_New = settings::Use_BigAll = settings::Use_Deep = settings::Use_Old = 0;
     settings::Use_Big1 = 1;
     shell::commandLine = {};
-    shell::requestedTtBits = 0;
+    base::requestedTtBits = 0;
     board::ply = 0;
-    search::startPly = 0;
+    board::startPly = 0;
   }
   static void At(const Position& p) {
     board::hashSignature[board::ply].word[0] = p.s0;
@@ -134,7 +134,7 @@ TEST_F(TransTableTest, KeepMethodFromTheFirstNonZeroSetting) {
 
 TEST_F(TransTableTest, TooFewIndexBitsEndTheProcess) {
   io::SetEndHook(io::ThrowingEndHook);
-  shell::requestedTtBits = 7;
+  base::requestedTtBits = 7;
   io::StartCapture();
   int status = -1;
   try {
@@ -164,7 +164,7 @@ TEST_F(TransTableTest, TooFewIndexBitsEndTheProcess) {
 TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   InitTable(19);
   ASSERT_EQ(eval::nrTtBits, 18);
-  search::startPly = 300;
+  board::startPly = 300;
   const Position p = {0xABC12345u, 0x0F0F0F0Fu};
   At(p);
   Move m;
@@ -190,7 +190,7 @@ TEST_F(TransTableTest, SlotLayoutAndIndexWithNineteenBits) {
   const uint32_t* second = eval::SlotWords(index + (1u << 18));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second[1], 7u);
-  EXPECT_EQ(search::counters.ttCollisions, 1u);
+  EXPECT_EQ(board::counters.ttCollisions, 1u);
 
   // The last slot of the table is a second-level slot and counts as filled.
   const Position last = {(1u << 18) - 1, 9u};
@@ -264,13 +264,13 @@ TEST_F(TransTableTest, KeepMethodsDecideWhoStays) {
     eval::Keepmethod = c.method;
     eval::twoLevelTable = c.twoLevels;
     eval::useFlag = c.useFlag;
-    search::counters = {};
+    board::counters = {};
     Store(A, c.oldDepth, c.oldBound, c.oldNodes);
     Store(B, c.newDepth, c.newBound, c.newNodes);
     EXPECT_EQ(Level(A), c.levelA);
     EXPECT_EQ(Level(B), c.levelB);
-    EXPECT_EQ(search::counters.ttWrites, 2u);
-    EXPECT_EQ(search::counters.ttCollisions, 1u);
+    EXPECT_EQ(board::counters.ttWrites, 2u);
+    EXPECT_EQ(board::counters.ttCollisions, 1u);
     bool found = false;
     Probe(B, &found);
     EXPECT_EQ(found, c.levelB != 0);
@@ -286,7 +286,7 @@ TEST_F(TransTableTest, SamePositionAndSecondLevelAreOverwrittenWithoutTest) {
       eval::twoLevelTable = two;
       Store(A, 30, eval::BoundExact, 100000, 50);
       Store(A, 1, eval::BoundUpper, 1, -20);
-      EXPECT_EQ(search::counters.ttCollisions, 0u);
+      EXPECT_EQ(board::counters.ttCollisions, 0u);
       eval::TableEntry e = Probe(A);
       EXPECT_EQ(e.depth, 1);
       EXPECT_EQ(e.bound, eval::BoundUpper);
@@ -308,25 +308,25 @@ TEST_F(TransTableTest, SamePositionAndSecondLevelAreOverwrittenWithoutTest) {
 TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   // Two levels: the stale first entry moves to the second level.
   eval::Keepmethod = eval::KeepOld;
-  search::startPly = 0;
+  board::startPly = 0;
   Store(A, 9, eval::BoundExact, 100);
-  search::startPly = 720;  // 0 + 720 is not below 720: not stale yet
+  board::startPly = 720;  // 0 + 720 is not below 720: not stale yet
   Store(B, 1, eval::BoundUpper, 1);
   EXPECT_EQ(Level(A), 1);
   EXPECT_EQ(Level(B), 2);
-  search::startPly = 721;
+  board::startPly = 721;
   Store(C, 1, eval::BoundUpper, 1);
   EXPECT_EQ(Level(C), 1);
   EXPECT_EQ(Level(A), 2);
-  EXPECT_EQ(search::counters.ttCollisions, 1u);
+  EXPECT_EQ(board::counters.ttCollisions, 1u);
 
   // One level: the stale entry is overwritten even under Old.
   InitTable(16);
   eval::Keepmethod = eval::KeepOld;
   eval::twoLevelTable = false;
-  search::startPly = 0;
+  board::startPly = 0;
   Store(A, 9, eval::BoundExact, 100);
-  search::startPly = 721;
+  board::startPly = 721;
   Store(B, 1, eval::BoundUpper, 1);
   EXPECT_EQ(Level(B), 1);
 
@@ -334,11 +334,11 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   // the entries older than the limit.
   InitTable(16);
   eval::timeStamp = false;
-  search::startPly = 0;
+  board::startPly = 0;
   Store(A, 1, eval::BoundExact, 1);
-  search::startPly = 1;
+  board::startPly = 1;
   Store({0x00000007u, 5u}, 1, eval::BoundExact, 1);
-  search::startPly = 721;
+  board::startPly = 721;
   Store(B, 1, eval::BoundExact, 0);  // collides with A; Big1 with fewer nodes: second level
   EXPECT_EQ(Level(B), 2);
   EXPECT_EQ(eval::CountFilled(), 3u);
@@ -347,11 +347,11 @@ TEST_F(TransTableTest, StaleEntriesGiveWayAndAreSwept) {
   EXPECT_EQ(Level(B), 2);
   EXPECT_EQ(eval::CountFilled(), 2u);
   // A swept first level ends a probe as an empty one does.
-  search::counters = {};
+  board::counters = {};
   bool found = true;
   Probe(A, &found);
   EXPECT_FALSE(found);
-  EXPECT_EQ(search::counters.ttReads, 1u);
+  EXPECT_EQ(board::counters.ttReads, 1u);
 }
 
 TEST_F(TransTableTest, DepthAndValuePacking) {
@@ -393,7 +393,7 @@ TEST_F(TransTableTest, MateValuesReadBackAtTheRightDistance) {
   };
   for (const Case& c : cases) {
     InitTable(16);
-    search::startPly = 20;
+    board::startPly = 20;
     board::ply = static_cast<uint16_t>(20 + c.storeDistance);
     Store(A, 3, eval::BoundExact, 0, c.stored);
     board::ply = static_cast<uint16_t>(20 + c.readDistance);
@@ -463,24 +463,24 @@ TEST_F(TransTableTest, ProbeCountsReadsPerLevelAndHits) {
   bool found = true;
   Probe(A, &found);
   EXPECT_FALSE(found);
-  EXPECT_EQ(search::counters.ttReads, 1u);  // an empty first level ends the probe
+  EXPECT_EQ(board::counters.ttReads, 1u);  // an empty first level ends the probe
   Store(A, 1, eval::BoundExact, 1);
   Store(B, 1, eval::BoundExact, 1);
-  search::counters = {};
+  board::counters = {};
   Probe(A, &found);
   EXPECT_TRUE(found);
   Probe(B, &found);
   EXPECT_TRUE(found);
   Probe(C, &found);
   EXPECT_FALSE(found);
-  EXPECT_EQ(search::counters.ttReads, 1u + 2u + 2u);
-  EXPECT_EQ(search::counters.ttHits, 2u);
+  EXPECT_EQ(board::counters.ttReads, 1u + 2u + 2u);
+  EXPECT_EQ(board::counters.ttHits, 2u);
   // With one level the second slot is not looked at.
   eval::twoLevelTable = false;
-  search::counters = {};
+  board::counters = {};
   Probe(B, &found);
   EXPECT_FALSE(found);
-  EXPECT_EQ(search::counters.ttReads, 1u);
+  EXPECT_EQ(board::counters.ttReads, 1u);
   EXPECT_EQ(eval::SlotsInUse(), 1u << 15);
 }
 
@@ -500,23 +500,23 @@ TEST_F(TransTableTest, PositionsAlikeInTheirLowSignatureBitsAreToldApart) {
     SCOPED_TRACE(c.name);
     InitTable(16);
     eval::Keepmethod = eval::KeepOld;
-    search::counters = {};
+    board::counters = {};
     Store(c.stored, 1, eval::BoundExact, 1, 7);
     bool found = true;
     Probe(c.other, &found);
     EXPECT_FALSE(found);
-    EXPECT_EQ(search::counters.ttReads, 2u);
+    EXPECT_EQ(board::counters.ttReads, 2u);
     Store(c.other, 2, eval::BoundLower, 1, 8);  // KeepOld: the second level
     ASSERT_EQ(Level(c.other), 2);
-    search::counters = {};
+    board::counters = {};
     EXPECT_EQ(Probe(c.stored, &found).value, 7);
     EXPECT_TRUE(found);
     EXPECT_EQ(Probe(c.other, &found).value, 8);
     EXPECT_TRUE(found);
     Probe(c.third, &found);
     EXPECT_FALSE(found);
-    EXPECT_EQ(search::counters.ttReads, 1u + 2u + 2u);
-    EXPECT_EQ(search::counters.ttHits, 2u);
+    EXPECT_EQ(board::counters.ttReads, 1u + 2u + 2u);
+    EXPECT_EQ(board::counters.ttHits, 2u);
   }
 }
 
@@ -534,17 +534,17 @@ TEST_F(TransTableTest, ScoreProbeAgreesWithTheFullProbe) {
   const Case cases[] = {{&A, true}, {&B, true}, {&C, true}, {&B, false}};
   for (const Case& c : cases) {
     eval::twoLevelTable = c.twoLevels;
-    search::counters = {};
+    board::counters = {};
     bool fullHit = false;
     const eval::TableEntry full = Probe(*c.p, &fullHit);
-    const auto fullCounts = search::counters;
-    search::counters = {};
+    const auto fullCounts = board::counters;
+    board::counters = {};
     eval::TableScore score;
     const bool scoreHit = eval::ProbeTableScore(score);
     SCOPED_TRACE(c.p->s1);
     EXPECT_EQ(scoreHit, fullHit);
-    EXPECT_EQ(search::counters.ttReads, fullCounts.ttReads);
-    EXPECT_EQ(search::counters.ttHits, fullCounts.ttHits);
+    EXPECT_EQ(board::counters.ttReads, fullCounts.ttReads);
+    EXPECT_EQ(board::counters.ttHits, fullCounts.ttHits);
     if (!fullHit) continue;
     EXPECT_EQ(score.depth, full.depth);
     EXPECT_EQ(score.bound, full.bound);
@@ -578,12 +578,12 @@ TEST_F(TransTableTest, ResetReleasesTheTableAndRestoresTheSettings) {
   EXPECT_EQ(eval::nrTtBits, 0);
   EXPECT_EQ(eval::Keepmethod, eval::KeepNew);
   EXPECT_EQ(eval::ageLimit, 720);
-  search::counters = {};
+  board::counters = {};
   bool found = true;
   Probe(A, &found);
   EXPECT_FALSE(found);
   Store(B, 3, eval::BoundExact, 7);
-  EXPECT_EQ(search::counters.ttReads + search::counters.ttWrites, 0u) << "no table: nothing is read or written";
+  EXPECT_EQ(board::counters.ttReads + board::counters.ttWrites, 0u) << "no table: nothing is read or written";
 
   InitTable(16);
   EXPECT_EQ(Level(A), 0) << "a new table starts empty";

@@ -13,6 +13,7 @@ namespace {
 [[noreturn]] void Fail(const char* why, const char* text, size_t length) {
   io::SetWriteHook(nullptr);
   io::StopCapture();
+  io::HoldBackText(false);  // UCI holds the engine's text back; this must show
   io::Printf("fuzz check failed: %s: %.*s\n", why, static_cast<int>(length), text);
   io::Flush();
   __builtin_trap();
@@ -30,6 +31,14 @@ bool IsLegalHere(const char* text, size_t length) {
   for (int i = 0; i < count && !found; ++i) found = devtools::CoordinateText(list[i]) == wanted;
   if (count > 0) board::ReleaseMoveList(list);
   return found;
+}
+
+bool HasLegalMove() {
+  board::Move* list = nullptr;
+  uint8_t count = 0;
+  board::GenerateMoves(list, count);
+  if (count > 0) board::ReleaseMoveList(list);
+  return count > 0;
 }
 
 bool StartsWith(const char* text, size_t length, const char* prefix) {
@@ -52,6 +61,13 @@ void CheckOutput(const char* text, size_t length) {
   if (StartsWith(text, length, "ERROR: position inconsistent")) Fail("internal error line", text, length);
   if (StartsWith(text, length, "move ") && !IsLegalHere(text + 5, length - 5)) {
     Fail("the engine's move is not legal in the position", text, length);
+  }
+  // UCI's move, written while the board is at the search's root: a legal
+  // move, or 0000 only where there is none (or no room on the path).
+  if (StartsWith(text, length, "bestmove 0000")) {
+    if (!board::PathFull() && HasLegalMove()) Fail("bestmove 0000 in a position with a legal move", text, length);
+  } else if (StartsWith(text, length, "bestmove ") && !IsLegalHere(text + 9, length - 9)) {
+    Fail("the engine's bestmove is not legal in the position", text, length);
   }
 }
 

@@ -12,7 +12,7 @@ void ResetEngineForFuzzing() {
   // A fresh process asks for the default 10 MB table; the fuzzer asks for the
   // smallest (as "-hash-3" would, but leaving the memory command allowed) so
   // that each `new` costs less and more inputs run per second.
-  shell::requestedTtBits = 16;
+  base::requestedTtBits = 16;
   // The FEN reader is fuzzed too, as with the -setboard switch.
   shell::setboardEnabled = true;
   // The board stays empty until `new` or the first `go`, as in a new process.

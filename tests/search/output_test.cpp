@@ -72,9 +72,9 @@ TEST(PrintLine, SixColumnsToARowFilledToTheEnd) {
 class ThinkingLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::postThinking = true;
-    shell::icsMode = false;
-    shell::positionEdited = false;
+    base::postThinking = true;
+    base::icsMode = false;
+    base::positionEdited = false;
     search::driverState = {};
     search::searchRecords = {};
     search::counters.nodes = 4321;
@@ -83,9 +83,9 @@ class ThinkingLineTest : public ::testing::Test {
   }
   void TearDown() override {
     search::ClearSlot(search::rootLines[0]);
-    shell::postThinking = true;
-    shell::icsMode = false;
-    shell::positionEdited = false;
+    base::postThinking = true;
+    base::icsMode = false;
+    base::positionEdited = false;
     search::driverState = {};
   }
   static std::string Print(int depth, int score) {
@@ -118,8 +118,8 @@ TEST_F(ThinkingLineTest, FieldsInOrderAndDepthColumnRule) {
 }
 
 TEST_F(ThinkingLineTest, WhisperCopyCarriesFourPrefixesButNoMateNote) {
-  shell::icsMode = true;
-  shell::positionEdited = true;
+  base::icsMode = true;
+  base::positionEdited = true;
   search::mateFoundInAnalysis = true;
   const std::string out = Print(4, 9997);
   const std::regex shape(
@@ -135,7 +135,7 @@ TEST_F(ThinkingLineTest, WhisperCopyCarriesFourPrefixesButNoMateNote) {
 TEST_F(ThinkingLineTest, CreditedTableNodesAreNotCountedAsSearched) {
   // Under BigAll the node counter also holds the subtrees of the table
   // entries used; the line, like the statistics, shows the searched nodes.
-  shell::icsMode = true;
+  base::icsMode = true;
   search::counters.creditedNodes = 1000;
   const std::string out = Print(2, 0);
   const std::regex shape(R"( 2 0 \d+ 3321 .*\ntellics whisper kibitz  2 tellics whisper kibitz 0 )"
@@ -144,7 +144,7 @@ TEST_F(ThinkingLineTest, CreditedTableNodesAreNotCountedAsSearched) {
 }
 
 TEST_F(ThinkingLineTest, MateNoteNeedsAnEditedPositionAndNoCopyAtDepthZero) {
-  shell::icsMode = true;
+  base::icsMode = true;
   search::mateFoundInAnalysis = true;  // position not edited: no note
   std::string out = Print(0, 5);
   EXPECT_EQ(out.find("Shortest"), std::string::npos) << out;
@@ -152,8 +152,8 @@ TEST_F(ThinkingLineTest, MateNoteNeedsAnEditedPositionAndNoCopyAtDepthZero) {
 }
 
 TEST_F(ThinkingLineTest, NothingWithoutPostThinking) {
-  shell::postThinking = false;
-  shell::icsMode = true;
+  base::postThinking = false;
+  base::icsMode = true;
   EXPECT_EQ(Print(3, 10), "");
 }
 

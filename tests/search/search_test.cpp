@@ -33,13 +33,13 @@ class SearchTest : public ::testing::Test {
     devtools::PrepareEngine(20261222, true);
     settings::RestoreBuiltInSettings();
     eval::Keepmethod = eval::KeepBig1;
-    shell::postThinking = true;
-    shell::icsMode = false;
-    shell::analyzeMode = false;
-    shell::forceMode = false;
-    shell::positionEdited = false;
-    shell::moveNowRequested = false;
-    shell::stopSearch = false;
+    base::postThinking = true;
+    base::icsMode = false;
+    base::analyzeMode = false;
+    base::forceMode = false;
+    base::positionEdited = false;
+    base::moveNowRequested = false;
+    base::stopSearch = false;
     shell::moveTime = 100000000;
     eval::phaseState = {};
     search::driverState = {};
@@ -53,7 +53,7 @@ class SearchTest : public ::testing::Test {
     search::driverState = {};
     eval::phaseState = {};
     settings::RestoreBuiltInSettings();
-    shell::moveNowRequested = shell::stopSearch = false;
+    base::moveNowRequested = base::stopSearch = false;
   }
 
   static void Fen(const char* fen) {
@@ -95,9 +95,13 @@ class SearchTest : public ::testing::Test {
   }
   static std::string Search(int depth, const search::MoveTimePlan& plan, Move& result, int16_t& score) {
     io::StartCapture();
-    search::SearchBestMove(static_cast<int8_t>(depth), plan, result, score);
+    base::engineColor = board::sideToMove;  // as the engine's turn and the analysis do
+    lastEnd = search::SearchBestMove(static_cast<int8_t>(depth), plan, result, score);
     return io::StopCapture();
   }
+
+  // How the last Search ended.
+  inline static search::SearchEnd lastEnd = search::SearchEnd::Move;
 
   static std::vector<std::string> ThinkingLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -518,10 +522,10 @@ TEST_F(SearchTest, MateInOneIsFoundAtIterationOne) {
   const size_t stop = out.find("--> Shortest mate found, stop searching\n");
   ASSERT_NE(stop, std::string::npos) << out;
   EXPECT_EQ(out.substr(stop + 40), "") << "nothing follows without show_hash_stats";
-  EXPECT_TRUE(shell::stopSearch);
+  EXPECT_TRUE(base::stopSearch);
 
   // The next search starts with the mate first and prints it at once.
-  shell::stopSearch = false;
+  base::stopSearch = false;
   const std::vector<std::string> again = ThinkingLines(Search(20, result, score));
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].substr(0, 8), " 1 9999 ");
@@ -529,15 +533,15 @@ TEST_F(SearchTest, MateInOneIsFoundAtIterationOne) {
 
   // In analysis the search goes on and, for an edited position, later lines
   // carry the mate note.
-  shell::analyzeMode = true;
-  shell::positionEdited = true;
+  base::analyzeMode = true;
+  base::positionEdited = true;
   const std::string analysis = Search(3, result, score);
   const std::vector<std::string> deeper = ThinkingLines(analysis);
   ASSERT_EQ(deeper.size(), 3u) << analysis;
   EXPECT_EQ(analysis.find("stop searching"), std::string::npos);
   EXPECT_NE(deeper[2].find(" (--> Shortest mate found!)"), std::string::npos) << analysis;
-  shell::analyzeMode = false;
-  shell::positionEdited = false;
+  base::analyzeMode = false;
+  base::positionEdited = false;
 }
 
 // The search keeps to the plan it is handed, whatever the time control
@@ -558,7 +562,7 @@ TEST_F(SearchTest, TheHandedTimePlanDecidesTheIterations) {
   for (const Case& c : cases) {
     devtools::PrepareEngine(20261222, true);
     Fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    shell::stopSearch = false;
+    base::stopSearch = false;
     Move result;
     int16_t score = 0;
     Search(3, c.plan, result, score);
@@ -577,33 +581,39 @@ TEST_F(SearchTest, NoMoveAtTheRootReportsMateOrStalemate) {
   };
   for (const Case& c : cases) {
     Fen(c.fen);
-    shell::engineColor = board::White;
-    shell::forceMode = false;
-    shell::moveNowRequested = false;
+    base::engineColor = board::White;
+    base::forceMode = false;
+    base::moveNowRequested = false;
     settings::show_hash_stats = 1;
     Move result;
     result.from = 99;
     int16_t score = 55;
     // The table line of the search start, the recount's empty line, the
-    // messages, and no end-of-search statistics.
-    EXPECT_EQ(Search(5, result, score), std::string("[0 positions remaining in transposition table]\n\n") + c.message);
+    // messages, and no end-of-search statistics. The driver is called on
+    // its own here, with the engine's colour not the side to move, to show
+    // that it leaves the flags alone.
+    io::StartCapture();
+    const search::SearchEnd end = search::SearchBestMove(5, shell::PlanMoveTime(), result, score);
+    EXPECT_EQ(io::StopCapture(), std::string("[0 positions remaining in transposition table]\n\n") + c.message);
     EXPECT_EQ(result.from, 0);
     EXPECT_EQ(score, 55);
-    EXPECT_EQ(shell::engineColor, board::Black);
-    EXPECT_TRUE(shell::forceMode);
-    EXPECT_TRUE(shell::moveNowRequested) << "the next search starts stopped";
+    EXPECT_EQ(end, search::SearchEnd::NoLegalMove);
+    // The driver only reports: what follows is the engine turn's decision.
+    EXPECT_EQ(base::engineColor, board::White);
+    EXPECT_FALSE(base::forceMode);
+    EXPECT_FALSE(base::moveNowRequested);
   }
 }
 
 TEST_F(SearchTest, APendingMoveNowReturnsAfterOneRootMove) {
   Fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  shell::moveNowRequested = true;
+  base::moveNowRequested = true;
   Move result;
   int16_t score = 321;
   const std::string out = Search(10, result, score);
   EXPECT_EQ(score, 0);
   EXPECT_NE(result.from, 0);
-  EXPECT_FALSE(shell::moveNowRequested);
+  EXPECT_FALSE(base::moveNowRequested);
   const std::vector<std::string> lines = ThinkingLines(out);
   ASSERT_EQ(lines.size(), 1u) << out;
   EXPECT_EQ(lines[0].substr(0, 5), " 1 0 ");
@@ -615,6 +625,7 @@ TEST_F(SearchTest, DepthZeroGivesNoMoveAndKeepsTheScore) {
   result.from = 77;
   int16_t score = -42;
   EXPECT_EQ(Search(0, result, score), "\n") << "only the recount's empty line";
+  EXPECT_EQ(lastEnd, search::SearchEnd::QuiescenceOnly);
   EXPECT_EQ(result.from, 0);
   EXPECT_EQ(score, -42);
 }
@@ -671,6 +682,7 @@ TEST_F(SearchTest, StartPlyIsClampedAndAFullPathGivesNoMove) {
   EXPECT_EQ(out.substr(0, 27), "Warning: startPly too big!\n");
   EXPECT_EQ(search::startPly, 455);
   EXPECT_NE(result.from, 0);
+  EXPECT_EQ(lastEnd, search::SearchEnd::Move);
 
   // One ply before the end every root move still fits; the nodes behind
   // it stand pat.
@@ -680,12 +692,13 @@ TEST_F(SearchTest, StartPlyIsClampedAndAFullPathGivesNoMove) {
   EXPECT_EQ(board::ply, board::PathCapacity - 1);
 
   jumpTo(board::PathCapacity);
-  shell::forceMode = false;
+  base::forceMode = false;
   result.from = 40;
   out = Search(3, result, score);
   EXPECT_EQ(out, "Error (game too long): no room left to search a move\n");
   EXPECT_EQ(result.from, 0);
-  EXPECT_TRUE(shell::forceMode);
+  EXPECT_EQ(lastEnd, search::SearchEnd::PathFull);
+  EXPECT_FALSE(base::forceMode) << "the driver reports, the caller acts";
   board::ply = board::pathTop = 0;
 }
 
@@ -764,7 +777,7 @@ TEST_F(SearchTest, ACutOffIterationGivesTheLastCompleteIterationsResult) {
   // unfinished iteration, and release everything.
   const char* const fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
   Fen(fen);
-  shell::postThinking = true;
+  base::postThinking = true;
   Move full;
   int16_t fullScore = 0;
   Search(4, full, fullScore);
@@ -807,14 +820,14 @@ TEST_F(SearchTest, WaitingInputEndsTheSearchOnlyAsTheInterfaceAsks) {
   auto run = [&](bool hear, bool analysis, const std::string& input) {
     devtools::PrepareEngine(20261222, true);
     Fen(fen);
-    shell::analyzeMode = analysis;
+    base::analyzeMode = analysis;
     search::hearInput = hear;
     io::FeedInput(input);
     Move move;
     int16_t score = 0;
     Search(6, move, score);
     search::hearInput = false;
-    shell::analyzeMode = false;
+    base::analyzeMode = false;
     Run r{search::counters.nodes, search::lastCompletedDepth, move, ""};
     char line[256];
     while (io::ReadLine(line, sizeof line)) r.left += line;

@@ -323,6 +323,56 @@ TEST_F(EngineTurnTest, EndgameIsAnnouncedOnceBeforeTheSurvey) {
   EXPECT_EQ(out.find("endgame reached", first + 20), std::string::npos) << "announced twice";
 }
 
+// The turn acts on the survey: a lone pawn doubles the pawn settings once for
+// the life of the process (a later game starts with the doubled value until
+// the settings file sets it again), and the piece values follow.
+TEST_F(EngineTurnTest, ALonePawnDoublesThePawnSettingsOnce) {
+  ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"));
+  io::StartCapture();
+  shell::BeginEngineTurn();
+  EXPECT_TRUE(shell::pawnValuesDoubled);
+  EXPECT_EQ(settings::pawn_value, 160);
+  EXPECT_EQ(settings::pawn_value_endgame, 160);
+  EXPECT_EQ(eval::pieceValue[board::Pawn | board::White], 160);
+  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
+  shell::BeginEngineTurn();
+  io::StopCapture();
+  EXPECT_EQ(settings::pawn_value, 160) << "doubled once";
+  eval::SetPieceValues();
+  EXPECT_EQ(eval::pieceValue[board::Pawn], 160);
+
+  shell::engineTurnState = {};
+  settings::RestoreBuiltInSettings();
+  ASSERT_TRUE(devtools::SetupFen("4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1"));
+  io::StartCapture();
+  shell::BeginEngineTurn();
+  io::StopCapture();
+  EXPECT_FALSE(shell::pawnValuesDoubled);
+  EXPECT_EQ(settings::pawn_value, 80);
+  eval::SetPieceValues();
+}
+
+// A futile balance (here two knights against a bare king) raises both draw
+// flags; a winnable one raises neither.
+TEST_F(EngineTurnTest, AFutileBalanceRaisesTheDrawFlags) {
+  const struct {
+    const char* fen;
+    bool futile;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", true},
+      {"4k3/8/8/8/8/8/8/1B2K1N1 w - - 0 1", false},
+  };
+  for (const auto& c : cases) {
+    shell::engineTurnState = {};
+    ASSERT_TRUE(devtools::SetupFen(c.fen));
+    io::StartCapture();
+    shell::BeginEngineTurn();
+    io::StopCapture();
+    EXPECT_EQ(shell::futilePosition, c.futile) << c.fen;
+    EXPECT_EQ(shell::drawOffered, c.futile) << c.fen;
+  }
+}
+
 TEST_F(EngineTurnTest, NoEndgameAnnouncementInAnalysisOrWithMaterialLeft) {
   io::StartCapture();
   shell::BeginEngineTurn();  // the start position: far from the endgame
@@ -346,6 +396,54 @@ TEST_F(EngineTurnTest, FullPathStopsTheEngineInsteadOfMoving) {
   EXPECT_FALSE(ended);
   EXPECT_EQ(out, "Error (game too long): no room for another move\n");
   EXPECT_TRUE(shell::forceMode);
+}
+
+// The search reports how it ended; the turn acts on it. Only a search with no
+// move to give (no legal move, no room on the path) stops the engine, and
+// only a mate or stalemate makes the next search start stopped.
+TEST_F(EngineTurnTest, ASearchWithoutAMoveStopsTheEngine) {
+  struct Case {
+    search::SearchEnd end;
+    bool stops;
+    bool nextSearchStopped;
+  };
+  const Case cases[] = {
+      {search::SearchEnd::Move, false, false},
+      {search::SearchEnd::QuiescenceOnly, false, false},
+      {search::SearchEnd::NoLegalMove, true, true},
+      {search::SearchEnd::PathFull, true, false},
+  };
+  for (const Case& c : cases) {
+    shell::engineColor = board::White;
+    shell::forceMode = false;
+    shell::moveNowRequested = false;
+    shell::StopPlayingWithoutMove(c.end);
+    EXPECT_EQ(shell::forceMode, c.stops) << static_cast<int>(c.end);
+    EXPECT_EQ(shell::engineColor, c.stops ? board::Black : board::White) << static_cast<int>(c.end);
+    EXPECT_EQ(shell::moveNowRequested, c.nextSearchStopped) << static_cast<int>(c.end);
+  }
+}
+
+// A turn of the engine as White in a mated position: the search announces
+// the mate, and the engine then waits in force mode as Black, with the next
+// search stopped.
+TEST_F(EngineTurnTest, ATurnWithoutALegalMoveLeavesTheEngineWaiting) {
+  std::string error;
+  ASSERT_TRUE(devtools::SetupFen("6k1/8/8/8/8/8/5PPP/r5K1 w - - 0 1", &error)) << error;
+  shell::moveNowRequested = false;
+  const int8_t savedDepth = shell::searchDepth;
+  shell::searchDepth = 4;
+  io::StartCapture();
+  const bool ended = shell::engineTurn();
+  const std::string out = io::StopCapture();
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(Contains(out, "[Vordane] Mate\ncomputer mates\n")) << out;
+  EXPECT_FALSE(Contains(out, "move ")) << out;
+  EXPECT_TRUE(shell::forceMode);
+  EXPECT_EQ(shell::engineColor, board::Black);
+  EXPECT_TRUE(shell::moveNowRequested);
+  shell::moveNowRequested = false;
+  shell::searchDepth = savedDepth;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "eval/eval_tables.h"
 #include "search/driver.h"
 #include "search/records.h"
+#include "shell/engine_turn.h"
 #include "shell/startup.h"
 #include "tools/process_state.h"
 
@@ -23,7 +24,7 @@ TEST(ProcessState, ResetGivesBackAFreshProcesssSearchPhaseAndSwitches) {
   search::HistoryTable[board::White][33][49] = 7;
   eval::endgameReached = true;
   eval::bishopPairBonus = false;
-  eval::pawnValuesDoubled = true;
+  shell::pawnValuesDoubled = true;
   eval::insufficientMaterial = true;
   shell::requestedTtBits = 22;
   shell::acceptMemoryCommand = false;
@@ -41,7 +42,7 @@ TEST(ProcessState, ResetGivesBackAFreshProcesssSearchPhaseAndSwitches) {
   EXPECT_EQ(search::HistoryTable[board::White][33][49], 0);
   EXPECT_FALSE(eval::endgameReached);
   EXPECT_TRUE(eval::bishopPairBonus) << "the bishop-pair bonus starts on";
-  EXPECT_FALSE(eval::pawnValuesDoubled);
+  EXPECT_FALSE(shell::pawnValuesDoubled);
   EXPECT_FALSE(eval::insufficientMaterial);
   EXPECT_EQ(shell::requestedTtBits, 0);
   EXPECT_TRUE(shell::acceptMemoryCommand);

@@ -197,7 +197,8 @@ TEST_F(UciTest, PositionPlaysTheMovesOnTheGamePath) {
   EXPECT_EQ(board::lastIrreversible[3], 2);
   EXPECT_EQ(board::cells[board::MakeSquare(6, 3)], board::Knight | board::White);
 
-  for (const char* refused : {"position startpos moves e2e4 e7e5 g1f3 g1f3\n", "position fen 8/8/8/8/8/8/8/8 w - -\n",
+  for (const char* refused : {"position startpos moves d2d4 d7d5 e2e5\n", "position startpos moves d2d4 e2e4\n",
+                              "position fen 8/8/8/8/8/8/8/8 w - -\n", "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves 0000\n",
                               "position\n", "position startpos e2e4\n"}) {
     Run(refused);
     EXPECT_EQ(board::ply, 3) << refused;
@@ -291,6 +292,15 @@ TEST_F(UciTest, LinesHeardDuringASearch) {
   out = Run("position startpos\ngo infinite\nsetoption name Threads value 1\nstop\n");
   EXPECT_EQ(Lines(out).back().rfind("bestmove ", 0), 0u) << out;
   EXPECT_FALSE(ended_);
+  // A stop behind a later go is that search's: the first runs to its depth.
+  out = Run("position startpos\ngo depth 3\nposition startpos moves e2e4\ngo infinite\nstop\n");
+  int bestMoves = 0;
+  for (const std::string& line : Lines(out)) bestMoves += line.rfind("bestmove ", 0) == 0;
+  EXPECT_EQ(bestMoves, 2) << out;
+  const std::vector<std::string> info = InfoLines(out);
+  ASSERT_GE(info.size(), 3u) << out;
+  EXPECT_EQ(info[2].rfind("info depth 3 ", 0), 0u) << out;
+  EXPECT_EQ(Lines(out).back().rfind("bestmove ", 0), 0u) << out;
 
   for (const char* input : {"position startpos\ngo infinite\nquit\n",
                             "position startpos\ngo infinite\nisready\nsetoption name Hash value 1\nquit\n"}) {

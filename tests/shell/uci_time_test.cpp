@@ -40,15 +40,16 @@ TEST(UciTimePlan, Cases) {
       {"movetime less the overhead", MoveTime(1000), 50, 0, 950, 950, false},
       {"movetime within the overhead", MoveTime(30), 50, 0, 1, 1, false},
       {"movetime without overhead", MoveTime(1000), 0, 0, 1000, 1000, false},
-      // (10000 - 50) / 50 + 100 = 299; four times that for the hard deadline.
-      {"10+0.1 at the start", Clock(10000, 100), 50, 0, 299, 1196, true},
-      // After 40 moves 30 are expected: 5000 / 30 + 100.
-      {"10+0.1 at move 40", Clock(5050, 100), 50, 80, 266, 1064, true},
+      // A share of (10000 - 50) / 50 + 100 = 299: two fifths of it, two and
+      // a half times it.
+      {"10+0.1 at the start", Clock(10000, 100), 50, 0, 119, 747, true},
+      // After 40 moves 30 are expected: a share of 5000 / 30 + 100 = 266.
+      {"10+0.1 at move 40", Clock(5050, 100), 50, 80, 106, 665, true},
       // The share is capped at half the usable clock.
       {"a clock below the increment", Clock(100, 100), 50, 0, 25, 25, true},
-      {"40 moves in 60 s", Clock(60050, 0, 40), 50, 0, 1500, 6000, true},
+      {"40 moves in 60 s", Clock(60050, 0, 40), 50, 0, 600, 3750, true},
       // The last move before the control may use three quarters.
-      {"the last move before the control", Clock(1050, 0, 1), 50, 0, 750, 750, true},
+      {"the last move before the control", Clock(1050, 0, 1), 50, 0, 400, 750, true},
       {"a clock within the overhead", Clock(40, 0), 50, 0, 1, 1, true},
       {"a clock run out", Clock(-20, 0), 50, 0, 1, 1, true},
       {"a clock of 0", Clock(0, 0), 0, 0, 1, 1, true},
@@ -58,13 +59,13 @@ TEST(UciTimePlan, Cases) {
          c.moveTimeMs = 150;
          return c;
        }(),
-       50, 0, 100, 100, true},
+       50, 0, 80, 100, true},
       {"the clock's share below movetime", [] {
          UciClock c = Clock(10050, 0);
          c.moveTimeMs = 5000;
          return c;
        }(),
-       50, 0, 200, 800, true},
+       50, 0, 80, 500, true},
   };
   for (const Case& c : cases) {
     const search::MoveTimePlan plan = PlanUciTime(c.clock, c.overhead, c.gamePly);
