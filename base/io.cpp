@@ -36,6 +36,7 @@ std::string captured;
 EndHook endHook = nullptr;
 WriteHook writeHook = nullptr;
 bool holdingBack = false;
+ReadHook readHook = nullptr;
 
 // Standard input is read with read(2) into this store, so that a look at
 // what waits sees every line that has arrived: lines already read and,
@@ -111,8 +112,8 @@ size_t FirstLineLength(const char* text, size_t length, bool ended) {
 }
 
 // Copies a line of `length` bytes into buf (size bytes with the terminator):
-// what fits, the line end kept when it had one.
-void CopyLine(const char* text, size_t length, char* buf, int size) {
+// what fits, the line end kept when it had one. Returns the bytes copied.
+size_t CopyLine(const char* text, size_t length, char* buf, int size) {
   const size_t limit = static_cast<size_t>(size - 1);
   size_t n = length;
   const bool ends = length > 0 && text[length - 1] == '\n';
@@ -120,6 +121,7 @@ void CopyLine(const char* text, size_t length, char* buf, int size) {
   std::memcpy(buf, text, n);
   if (ends && n < length && n > 0) buf[n - 1] = '\n';
   buf[n] = '\0';
+  return n;
 }
 
 // The waiting lines: the store or the fed data from where reading stands.
@@ -160,13 +162,14 @@ bool ReadLine(char* buf, int size) {
   for (;;) {
     const size_t length = FirstLineLength(WaitingText(), WaitingLength(), LastLineWhole());
     if (length > 0) {
-      CopyLine(WaitingText(), length, buf, size);
+      const size_t copied = CopyLine(WaitingText(), length, buf, size);
       if (feeding) {
         fedPosition += length;
         if (fedEnd == FedEnd::AfterLastLine && fedPosition == fedInput.size()) fedClosed = true;
       } else {
         storeStart += length;
       }
+      if (readHook != nullptr) readHook(buf, copied);
       return true;
     }
     if (feeding) {
@@ -257,8 +260,6 @@ void Printf(const char* format, ...) {
 
 void HoldBackText(bool on) { holdingBack = on; }
 
-bool HoldingBackText() { return holdingBack; }
-
 void Reply(const char* text) { WriteText(text, true); }
 
 void Replyf(const char* format, ...) {
@@ -315,6 +316,8 @@ std::string PeekCapture() { return captured; }
 void SetEndHook(EndHook hook) { endHook = hook; }
 
 void SetWriteHook(WriteHook hook) { writeHook = hook; }
+
+void SetReadHook(ReadHook hook) { readHook = hook; }
 
 void ThrowingEndHook(int status) { throw ProcessEnded{status}; }
 

@@ -50,7 +50,6 @@ void Flush();
 // still sees it, so that a fuzzer's checks see every line), and only Reply
 // and Replyf are written. Off in a fresh process.
 void HoldBackText(bool on);
-bool HoldingBackText();
 void Reply(const char* text);
 void Replyf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -83,6 +82,12 @@ std::string PeekCapture();
 // written in.
 using WriteHook = void (*)(const char* text, size_t length);
 void SetWriteHook(WriteHook hook);
+
+// Called with every line ReadLine gives (as the caller gets it, `length`
+// bytes before the terminator), before it returns; nullptr for none.
+// Fuzzers follow what the engine has read, and what still waits, here.
+using ReadHook = void (*)(const char* line, size_t length);
+void SetReadHook(ReadHook hook);
 
 using EndHook = void (*)(int status);
 void SetEndHook(EndHook hook);

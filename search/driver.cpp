@@ -9,6 +9,7 @@
 #include "base/engine_flags.h"
 #include "base/io.h"
 #include "base/settings_values.h"
+#include "base/words.h"
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/move_text.h"
@@ -54,39 +55,47 @@ namespace {
 
 constexpr auto& abortChecks = driverState.abortChecks;
 
-// The first word of a line is `command` alone: nothing but blanks around it.
-bool LineIs(const char* line, const char* command) {
-  while (*line == ' ' || *line == '\t') ++line;
-  const size_t length = std::strlen(command);
-  if (std::strncmp(line, command, length) != 0) return false;
-  for (const char* p = line + length; *p != '\0'; ++p) {
-    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') return false;
-  }
-  return true;
-}
+// The lines the search acts on, by their first word as the command loop
+// reads it: a quit or a result wherever it waits, a "?" or (in analysis) a
+// status request "." as the next line.
+bool IsQuit(const char* line) { return base::FirstWordIs(line, "quit"); }
+bool IsResult(const char* line) { return base::FirstWordIs(line, "result"); }
 
-bool IsQuit(const char* line) { return LineIs(line, "quit"); }
+}  // namespace
 
-// Whether the waiting input ends the search (see hearInput in the header).
-// A quit anywhere in the waiting lines, and the end of input, end it in play
-// and in analysis alike: the interface is gone or going, and lines in front
-// of a quit (a ping, a force) cannot change that.
-bool InputEndsSearch() {
+bool GameEndWaits() {
   if (!hearInput) return false;
-  if (inputListener != nullptr) return inputListener();
   if (io::AnyWaitingLine(IsQuit) || io::InputClosed()) {
     quitWaiting = true;
     return true;
   }
+  if (io::AnyWaitingLine(IsResult)) {
+    resultWaiting = true;
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Whether the waiting input ends the search (see hearInput in the header).
+// A line that ends the game ends it wherever it waits, in play and in
+// analysis alike: lines in front of it (a ping, a force) cannot change that.
+bool InputEndsSearch() {
+  if (!hearInput) return false;
+  if (inputListener != nullptr) return inputListener();
   char line[io::LineLength];
   for (;;) {
+    // Looked at again after each status request read: the input may have
+    // ended behind it.
+    if (GameEndWaits()) return true;
     if (!io::PeekLine(line, sizeof line)) return false;
     if (base::analyzeMode) {
-      if (!LineIs(line, ".")) return true;
+      if (!base::FirstWordIs(line, ".")) return true;
       io::ReadLine(line, sizeof line);  // a status request: dropped, the search goes on
       continue;
     }
-    if (!LineIs(line, "?")) return false;
+    if (!base::FirstWordIs(line, "?")) return false;
     io::ReadLine(line, sizeof line);  // move now: answered by this search's move
     return true;
   }
@@ -195,6 +204,7 @@ void BeginSearch() {
   abortChecks = 0;
   lastCompletedDepth = 0;
   quitWaiting = false;
+  resultWaiting = false;
   board::generatedMoveTotal = 0;
   board::generationCalls = 0;
   mateFoundInAnalysis = false;

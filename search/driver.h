@@ -34,8 +34,9 @@ constexpr int64_t NoDeadline = INT64_MAX;
 // command loop (off elsewhere: tools and tests that search on their own). At
 // the clock checkpoints and between iterations it looks at the waiting input
 // without reading it. A "quit" anywhere among the waiting lines, or the end
-// of input, ends the search (quitWaiting tells the engine turn not to send
-// the move: the interface is gone or going). In analysis any waiting line
+// of input, ends the search (quitWaiting: the interface is gone or going),
+// and so does a "result" (resultWaiting: the game is over); the engine turn
+// then sends no move (see GameEndWaits). In analysis any waiting line
 // but "." (a status request, read and dropped) ends it too; in play a "?"
 // that is the first waiting line is read and ends the search, which gives
 // the move of the last complete iteration. Other lines wait, in their order,
@@ -54,6 +55,7 @@ struct DriverState {
   int lastCompletedDepth = 0;      // the last iteration that ran to its end, 0 if none
   bool hearInput = false;
   bool quitWaiting = false;
+  bool resultWaiting = false;
   // Calls of SearchMustAbort since the search began (the clock is read on
   // every 1024th); reset per search so that a cut-off by nodeLimit is
   // reproducible.
@@ -83,6 +85,14 @@ inline constexpr auto& hearInput = driverState.hearInput;
 inline constexpr auto& quitWaiting = driverState.quitWaiting;
 inline constexpr auto& inputListener = driverState.inputListener;
 inline constexpr auto& iterationReport = driverState.iterationReport;
+inline constexpr auto& resultWaiting = driverState.resultWaiting;
+
+// Whether the waiting input ends the game for the engine: a quit or a result
+// among the waiting lines, or the end of input (setting quitWaiting or
+// resultWaiting). Looked at without waiting and without reading; false when
+// hearInput is off. The engine turn asks once more before it sends a move,
+// for a search that ended before it looked.
+bool GameEndWaits();
 
 // True once the search must unwind; reads the clock, and looks at the input
 // when hearInput is set, every 1024 calls.

@@ -163,13 +163,18 @@ void Analyse() {
   // A move-now request has no move to hurry in analysis; left standing (the
   // search of a mated position sets it) it would cut the next analysis short.
   moveNowRequested = false;
-  moveTime = 10000000;
-  searchDepth = 96;
   // The analysis searches for the side to move, and the engine keeps that
   // colour after it.
   engineColor = board::sideToMove;
   board::Move best;
-  StopPlayingWithoutMove(search::SearchBestMove(96, PlanMoveTime(), best, lastScore));
+  StopPlayingWithoutMove(search::SearchBestMove(AnalysisDepth, PlanMoveTime(), best, lastScore));
+}
+
+// A move-now request left by an earlier search (one of a mated position sets
+// it) is no request for a new position: it would cut its first search short.
+void DropMoveNowRequest() {
+  moveNowRequested = false;
+  stopSearch = false;
 }
 
 // The commands. Each gets the text after the command word (its arguments,
@@ -183,8 +188,11 @@ void Quit(const char*) {
   io::EndProcess(0);
 }
 
+// Out of analysis the engine waits for the interface, as analyze left it,
+// even after a go in analysis: it plays again on go, by the limits of play.
 void LeaveAnalysis(const char*) {
   analyzeMode = false;
+  forceMode = true;
   // The line that brought exit asked for another analysis; none follows.
   analysisPending = false;
 }
@@ -203,6 +211,7 @@ void Go(const char*) {
 }
 
 void NewGame(const char*) {
+  DropMoveNowRequest();
   gameInitialised = true;
   initialise();
   // Analysis goes on with the new game's position; the engine does not
@@ -214,14 +223,17 @@ void NewGame(const char*) {
 }
 
 // The depth limit is the number's low 8 bits taken as signed, and the move
-// time is lifted so the depth alone ends the search. Without a number the
-// depth limit and the move time stay as they are and the reply names the
-// depth that is kept.
+// time is lifted so the depth alone ends the search. A limit of 0 (sd 0, sd
+// 256, ...) searches one iteration: a search of depth 0 gives no move, and
+// the engine would wait for ever in its turn. Without a number the depth
+// limit and the move time stay as they are and the reply names the depth
+// that is kept.
 void SetDepth(const char* args) {
   int32_t number = 0;
   if (ReadNumber(&args, &number)) {
     moveTime = 33554432;
     searchDepth = static_cast<int8_t>(static_cast<uint8_t>(number & 0xFF));
+    if (searchDepth == 0) searchDepth = 1;
   } else {
     number = searchDepth;
   }
@@ -261,9 +273,15 @@ void Told(const char*) {
 // commands they are not answered as unknown.
 void Ignore(const char*) {}
 
-void Edit(const char*) { editPosition(); }
+void Edit(const char*) {
+  DropMoveNowRequest();
+  editPosition();
+}
 
-void SetBoard(const char* args) { setBoardFromFen(args); }
+void SetBoard(const char* args) {
+  DropMoveNowRequest();
+  setBoardFromFen(args);
+}
 
 // white and black name the opponent's colour and the engine takes the other
 // one, unless the book thinker's setting is on or the position was edited:
@@ -284,8 +302,14 @@ void Force(const char*) {
   forceMode = true;
 }
 
-// The result word is not read.
-void Result(const char*) { engineColor = board::Black; }
+// The game is over: the engine stops playing (a search that was running when
+// the result came has ended without its move) and takes the interface's
+// moves without answering them, until go or a new game. The result word is
+// not read.
+void Result(const char*) {
+  engineColor = board::Black;
+  forceMode = true;
+}
 
 void SetTime(const char* args) { SetTimePerMove(args); }
 
@@ -315,12 +339,12 @@ void Name(const char* args) {
 
 // The search itself runs from the loop, before it reads the next line, so
 // that every later line can start it again in the same way. A refused
-// set-up is answered here, once.
+// set-up is answered here, once. The limits of play are not touched: the
+// searches of analysis have their own (see AnalysisDepth), and after exit
+// the engine plays by the limits the interface set.
 void StartAnalysis(const char*) {
   analyzeMode = true;
-  moveTime = 10000000;
   forceMode = true;
-  searchDepth = 96;
   RefuseWhileIllegal();
   analysisPending = true;
 }
@@ -339,12 +363,10 @@ void Level(const char* args) {
   if (ReadNumber(&args, &number)) movesPerControl = number;
 }
 
-// Both flags take effect in the next search: no search runs while a line is
-// read.
-void MoveNow(const char*) {
-  moveNowRequested = true;
-  stopSearch = true;
-}
+// Move now is heard by the search while it runs (a waiting "?" ends it with
+// its move). Read here, no search runs: there is nothing to hurry, and the
+// request is dropped, also when it crossed the engine's move on the way.
+void MoveNow(const char*) {}
 
 void Post(const char*) {
   postThinking = true;

@@ -4,6 +4,7 @@
 
 #include "base/io.h"
 #include "board/make_move.h"
+#include "board/score.h"
 #include "eval/eval_tables.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
@@ -20,6 +21,9 @@ namespace {
 
 // Material total at or below which a side counts as being in the endgame.
 constexpr int32_t EndgameMaterial = 5000;
+
+// The score of a move that mates at once.
+constexpr int16_t MateInOneScore = board::MateScore - 1;
 
 void OfferDraw() {
   io::Print("\noffer draw\n");
@@ -127,7 +131,7 @@ bool FinishEngineTurn(const board::Move& best) {
   io::Printf("\nbest move score = %0.2f\n", shown);
   if (icsMode) io::Printf("tellics whisper kibitz best move score = %0.2f\n", shown);
 
-  const bool mates = lastScore == 9999;
+  const bool mates = lastScore == MateInOneScore;
   if (mates) {
     // The game is over: the engine waits in force mode, with the mating move
     // on its board like the interface's, so that a take-back there takes
@@ -150,9 +154,9 @@ void StopPlayingWithoutMove(search::SearchEnd end) {
   if (end == search::SearchEnd::NoLegalMove) moveNowRequested = true;
 }
 
-// One engine turn: announcement and survey, the search with the depth limit,
-// then the decisions of FinishEngineTurn (none when a waiting quit ended the
-// search). On a full game path the engine
+// One engine turn: announcement and survey, the search with the depth limit
+// (analysis's while analysis lasts), then the decisions of FinishEngineTurn
+// (none when the waiting input ends the game). On a full game path the engine
 // cannot play a move: it says so, claims nothing and goes into force mode so
 // that the command loop waits for input (undo can make room again).
 bool engineTurn() {
@@ -165,10 +169,12 @@ bool engineTurn() {
   BeginEngineTurn();
   engineColor = board::sideToMove;
   board::Move best;
-  StopPlayingWithoutMove(search::SearchBestMove(searchDepth, PlanMoveTime(), best, lastScore));
-  if (search::quitWaiting) {
-    // The interface has said quit: the command loop reads it next and ends
-    // the process, so the move is not sent. Force mode keeps the loop from
+  const int8_t depth = analyzeMode ? AnalysisDepth : searchDepth;
+  StopPlayingWithoutMove(search::SearchBestMove(depth, PlanMoveTime(), best, lastScore));
+  if (search::GameEndWaits()) {
+    // The interface has said quit or given the result, or has gone: the
+    // command loop reads what waits next, so the move is not sent (not even
+    // one the search found before it looked). Force mode keeps the loop from
     // searching again before it reads.
     forceMode = true;
     return false;

@@ -36,7 +36,11 @@ bool SetUpPositionIsLegal() {
   // that is not there (a FEN can name either).
   if (!PositionIsConsistent()) return false;
   const uint8_t waiting = static_cast<uint8_t>(1 - sideToMove);
-  return !IsAttacked(kingSquare[waiting], sideToMove);
+  if (IsAttacked(kingSquare[waiting], sideToMove)) return false;
+  // A move can uncover at most one line onto the king besides the piece it
+  // moves, so no game reaches three checkers.
+  ComputeCheckInfo();
+  return checkCount <= 2;
 }
 
 bool AcceptSetUpPosition() {

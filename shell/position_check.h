@@ -5,12 +5,14 @@
 namespace shell {
 
 // True when each colour has exactly one king, the side that is not to move
-// is not in check, and the position agrees with itself (castling rights only
-// with king and rook at home, an en-passant square only behind the pawn that
-// passed it; see board::PositionIsConsistent). Anything else would let the search capture a king,
-// which the piece lists and the evaluation are not built to survive; other
-// oddities (pawns on the first or last rank, three checkers) do no harm and
-// pass.
+// is not in check, the side to move is checked by at most two pieces, and
+// the position agrees with itself (castling rights only with king and rook
+// at home, an en-passant square only behind the pawn that passed it; see
+// board::PositionIsConsistent). A king in check from the wrong side would
+// let the search capture a king, which the piece lists and the evaluation
+// are not built to survive, and three checkers leave the generator no move
+// although the king may have one; other oddities (pawns on the first or
+// last rank) do no harm and pass.
 bool SetUpPositionIsLegal();
 
 // Ends a set-up (edit, setboard): a legal position is accepted and lifts any

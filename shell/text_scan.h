@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "base/words.h"
+
 namespace shell {
 
-inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+using base::IsBlank;
 
 // A wide value held to the 32-bit range instead of wrapped.
 inline int32_t Clamp32(int64_t value) {

@@ -100,17 +100,23 @@ void ResetTimeControl() { timeControl = TimeControlState{}; }
 // deadline at ten times the budget (at least 100 ms), which a reported clock
 // brings down to its safe share; while that clock holds more than the
 // reserve, the first iteration always runs, so that a budget the go bonus
-// has driven below zero still gives a searched move. Analysis has no clock.
+// has driven below zero still gives a searched move. Analysis has no clock
+// and a budget of its own.
 MoveTimePlan PlanMoveTime() {
   MoveTimePlan plan;
-  if (timeControl.perMoveLimit && !analyzeMode) {
+  if (analyzeMode) {
+    plan.softMs = AnalysisMoveTime;
+    plan.hardMs = 10 * static_cast<int64_t>(AnalysisMoveTime);
+    return plan;
+  }
+  if (timeControl.perMoveLimit) {
     plan.softMs = plan.hardMs = PerMoveBudget();
     plan.predict = true;
     return plan;
   }
   plan.softMs = moveTime;
   plan.hardMs = std::max<int64_t>(10 * static_cast<int64_t>(moveTime), 100);
-  if (timeControl.clockReported && !analyzeMode) {
+  if (timeControl.clockReported) {
     plan.hardMs = std::min(plan.hardMs, std::max<int64_t>(ClockShareCap(timeControl.clockMs), 0));
     plan.searchOnce = timeControl.clockMs > ClockReserveMs;
   }

@@ -23,6 +23,11 @@ int32_t SafetyMargin(int64_t allowanceMs);
 // Below this clock the engine may give its move without a search.
 constexpr int32_t ClockReserveMs = 100;
 
+// The limits of analysis, for its searches and for the engine's turns while
+// it lasts (go in analysis): the interface ends them with its next line.
+constexpr int32_t AnalysisMoveTime = 10000000;  // milliseconds
+constexpr int8_t AnalysisDepth = 96;             // plies
+
 struct TimeControlState {
   bool perMoveLimit = false;  // from st until level or a new game
   int32_t allowanceMs = 0;    // st's seconds; 0 means the clock that time reports is the allowance
@@ -47,7 +52,8 @@ int32_t PerMoveBudget();
 int64_t ClockShareCap(int64_t clockMs);
 
 // What the coming search may spend, from the time control, moveTime and the
-// analysis mode as they are now; the search is handed it at its start.
+// analysis mode as they are now (in analysis, AnalysisMoveTime); the search
+// is handed it at its start.
 using search::MoveTimePlan;
 MoveTimePlan PlanMoveTime();
 

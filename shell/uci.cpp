@@ -10,6 +10,7 @@
 
 #include "base/engine_flags.h"
 #include "base/io.h"
+#include "base/words.h"
 #include "base/settings_values.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -79,8 +80,8 @@ bool SameIgnoringCase(const std::string& a, const char* b) {
   return true;
 }
 
-// A whole decimal number with an optional sign, saturated to 64 bits' half
-// range; false for anything else.
+// A whole decimal number with an optional sign; false for anything else. A
+// huge number stops growing past 2^53 instead of overflowing.
 bool ReadInteger(const std::string& text, int64_t& value) {
   size_t i = 0;
   bool negative = false;
@@ -311,8 +312,8 @@ void Go(const Words& words) {
 }
 
 // The engine's score in centipawns, where a pawn is the game's pawn_value
-// (before any doubling by the survey), or in moves
-// to mate (negative when the engine is mated).
+// (before any doubling by the survey), or in moves to mate (negative when
+// the engine is mated).
 void AppendScore(std::string& line, int score) {
   char text[32];
   if (score >= board::MateRange || score <= -board::MateRange) {
@@ -354,21 +355,13 @@ void ReportIteration(int depth, int score) {
   io::Reply(line.c_str());
 }
 
-// The first word of a line as the search peeks at it.
-bool LineIs(const char* line, const char* command) {
-  while (IsBlank(*line) && *line != '\n') ++line;
-  const size_t length = std::strlen(command);
-  if (std::strncmp(line, command, length) != 0) return false;
-  return line[length] == '\0' || IsBlank(line[length]);
-}
-
-bool IsQuit(const char* line) { return LineIs(line, "quit"); }
-bool IsStop(const char* line) { return LineIs(line, "stop"); }
+bool IsQuit(const char* line) { return base::FirstWordIs(line, "quit"); }
+bool IsStop(const char* line) { return base::FirstWordIs(line, "stop"); }
 
 // For a look through the waiting lines: a stop, or a go, whose stop (if
 // any) belongs to that later search. Notes which of the two it met.
 bool IsStopOrGo(const char* line) {
-  uciState.goWaiting = LineIs(line, "go");
+  uciState.goWaiting = base::FirstWordIs(line, "go");
   return uciState.goWaiting || IsStop(line);
 }
 
@@ -382,7 +375,7 @@ bool IsStopOrGo(const char* line) {
 bool ListenDuringSearch() {
   char line[io::LineLength];
   while (io::PeekLine(line, sizeof line)) {
-    if (LineIs(line, "isready")) {
+    if (base::FirstWordIs(line, "isready")) {
       io::ReadLine(line, sizeof line);
       io::Reply("readyok\n");
     } else if (IsStop(line)) {

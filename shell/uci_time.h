@@ -36,14 +36,16 @@ int32_t ExpectedMovesLeft(int gamePly);
 
 // The plan of one search. Without a clock and without movetime the search
 // has no time limit. A movetime is used up to the overhead: the soft budget
-// and the hard deadline are both movetime less the overhead (at least 1 ms),
-// and the iteration running then is cut off. A clock gives a share of the
+// and the hard deadline are both movetime less the overhead (half the
+// movetime when the overhead takes more), and the iteration running then is
+// cut off. A clock gives a share of the
 // usable time (the clock less the overhead): usable / moves left + the
 // increment. No iteration starts once two fifths of the share have passed,
 // nor one that cannot be expected to end by two and a half shares, the hard
 // deadline; since an iteration costs two to four times the one before, the
 // moves take about the share on average. Both are held to half the usable
-// time (three quarters when this is the last move before the control).
+// time (three quarters when this is the last move before the control); on
+// a short clock the hard deadline is at least 20 ms within that bound.
 // With both a clock and a movetime, the smaller limits apply. The first
 // iteration always runs.
 search::MoveTimePlan PlanUciTime(const UciClock& clock, int32_t overheadMs, int gamePly);

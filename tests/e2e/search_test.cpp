@@ -64,12 +64,13 @@ TEST(SearchE2E, NoMoveAtTheRoot) {
   }
 }
 
-TEST(SearchE2E, APendingMoveNowGivesOneRootMoveWithScoreZero) {
-  const std::string out = e2e::RunEngine("xboard\nnew\n?\nsd 10\ngo\n");
+// A move-now request read while no search runs is dropped: the next search
+// is not cut short.
+TEST(SearchE2E, AMoveNowBeforeTheSearchIsDropped) {
+  const std::string out = e2e::RunEngine("xboard\nnew\n?\nsd 5\ngo\n");
   const std::vector<std::string> lines = ThinkingLines(out);
-  ASSERT_EQ(lines.size(), 1u) << out;
-  EXPECT_EQ(lines[0].substr(0, 5), " 1 0 ");
-  EXPECT_NE(out.find("\nbest move score = 0.00\n"), std::string::npos) << out;
+  ASSERT_GE(lines.size(), 5u) << out;
+  EXPECT_EQ(lines.back().substr(0, 3), " 5 ") << out;
   EXPECT_NE(out.find("move "), std::string::npos) << out;
 }
 

@@ -4,7 +4,10 @@
 // no settings file). The process end (quit, a resignation, a draw claim, a
 // fatal error) is intercepted through the io end hook; the fuzz build caps
 // search depth (deeper on positions with few men) so searches stay short.
-// An internal error line or an illegal move line fails the input.
+// The fed interface hangs up as the engine reads its last line. An internal
+// error line, an illegal move line, a line not read whole, a search that goes
+// on with input waiting that ends it, and a move after the game has ended
+// fail the input (fuzz_checks.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,9 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     settings::UseSettingsSource(settings::SettingsSource::Missing);
   }
-  io::FeedInput(commands);
+  io::FeedInput(commands, io::FedEnd::AfterLastLine);
   io::StartCapture();
   StartOutputChecks();
+  StartInterfaceChecks(commands, true);
   try {
     shell::runCommandLoop();
   } catch (const io::ProcessEnded&) {

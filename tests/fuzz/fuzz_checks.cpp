@@ -1,8 +1,11 @@
 #include "tests/fuzz/fuzz_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "base/engine_flags.h"
 #include "base/io.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -51,7 +54,101 @@ bool StartsWith(const char* text, size_t length, const char* prefix) {
 // told by how the piece starts. Echoes of the user's text (told, name, the
 // error replies) start with words of their own and are never mistaken for
 // one.
+// --- the interface's side ---------------------------------------------------
+
+// The lines fed to the engine, each as the reader must give it to a caller
+// with a buffer of 256 bytes: cut to 254 characters and its line end, the
+// last line without a line end to 255.
+std::vector<std::string> fedLines;
+size_t linesRead = 0;
+bool endsAfterLastLine = true;
+bool watching = false;
+bool gameOver = false;  // a result was read, and no go or new since
+bool inEdit = false;    // the lines read belong to an edit, up to a "."
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The first word of a line as the command loop takes it (up to a NUL byte).
+std::string FirstWord(const std::string& line) {
+  const std::string text(line.c_str());
+  size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  size_t end = begin;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  return text.substr(begin, end - begin);
+}
+
+bool EndsTheGame(const std::string& line) {
+  const std::string word = FirstWord(line);
+  return word == "quit" || word == "result";
+}
+
+bool InputClosed() { return endsAfterLastLine && linesRead >= fedLines.size(); }
+
+// Whether a waiting line, or the end of input, tells a search in play to end
+// without its move.
+bool GameEndWaits() {
+  if (InputClosed()) return true;
+  for (size_t i = linesRead; i < fedLines.size(); ++i) {
+    if (EndsTheGame(fedLines[i])) return true;
+  }
+  return false;
+}
+
+// Whether the waiting input must end the search that runs now.
+bool SearchMustEnd() {
+  if (GameEndWaits()) return true;
+  if (linesRead >= fedLines.size()) return false;
+  if (base::analyzeMode) {
+    for (size_t i = linesRead; i < fedLines.size(); ++i) {
+      if (FirstWord(fedLines[i]) != ".") return true;
+    }
+    return false;
+  }
+  return FirstWord(fedLines[linesRead]) == "?";
+}
+
+void CheckRead(const char* text, size_t length) {
+  if (!watching) return;
+  const std::string got(text, length);
+  if (linesRead >= fedLines.size() || got != fedLines[linesRead]) {
+    Fail("a line was not read as one line", text, length);
+  }
+  ++linesRead;
+  if (inEdit) {
+    if (!got.empty() && got[0] == '.') inEdit = false;
+    return;
+  }
+  const std::string word = FirstWord(got);
+  if (word == "edit") inEdit = true;
+  if (word == "result") gameOver = true;
+  if (word == "go" || word == "new") gameOver = false;
+}
+
+// The engine writes the depth of a thinking line as the first piece of the
+// line, "%2d " ("12 ", " 2 ").
+bool lineStart = true;
+
+bool IsDepthPiece(const char* text, size_t length, int* depth) {
+  if (length != 3 || text[2] != ' ' || text[1] < '0' || text[1] > '9') return false;
+  if (text[0] != ' ' && (text[0] < '0' || text[0] > '9')) return false;
+  *depth = (text[0] == ' ' ? 0 : text[0] - '0') * 10 + (text[1] - '0');
+  return true;
+}
+
+void CheckInterface(const char* text, size_t length) {
+  int depth = 0;
+  if (lineStart && IsDepthPiece(text, length, &depth) && depth >= 2 && SearchMustEnd()) {
+    Fail("the search went on with input waiting that ends it", text, length);
+  }
+  if (StartsWith(text, length, "move ") && (gameOver || GameEndWaits())) {
+    Fail("a move after the game ended (result, quit or the end of input)", text, length);
+  }
+  lineStart = length > 0 && text[length - 1] == '\n';
+}
+
 void CheckOutput(const char* text, size_t length) {
+  if (watching) CheckInterface(text, length);
   if (StartsWith(text, length, "ERROR: wrong piece ") && length > 19 && text[19] >= '0' && text[19] <= '9') {
     // "ERROR: wrong piece 0 in GetEvalTable"; the placement error names the
     // text it refused instead ("wrong piece in piece '...'").
@@ -75,7 +172,32 @@ void CheckOutput(const char* text, size_t length) {
 
 void StartOutputChecks() { io::SetWriteHook(CheckOutput); }
 
-void StopOutputChecks() { io::SetWriteHook(nullptr); }
+void StopOutputChecks() {
+  io::SetWriteHook(nullptr);
+  io::SetReadHook(nullptr);
+  watching = false;
+}
+
+void StartInterfaceChecks(const std::string& commands, bool closesAfterLastLine) {
+  fedLines.clear();
+  size_t begin = 0;
+  while (begin < commands.size()) {
+    const size_t end = commands.find('\n', begin);
+    if (end == std::string::npos) {
+      fedLines.push_back(commands.substr(begin, 255));
+      break;
+    }
+    fedLines.push_back(commands.substr(begin, std::min<size_t>(end - begin, 254)) + "\n");
+    begin = end + 1;
+  }
+  linesRead = 0;
+  endsAfterLastLine = closesAfterLastLine;
+  gameOver = false;
+  inEdit = false;
+  lineStart = true;
+  watching = true;
+  io::SetReadHook(CheckRead);
+}
 
 bool SplitSettings(const std::string& input, std::string& settingsText, std::string& commands) {
   static const std::string marker = "%%\n";

@@ -16,10 +16,12 @@
 
 namespace {
 
-// Castling, a capture and a promotion are all near in these lines.
+// Castling, a capture and a promotion are all near in these lines. The
+// game ends with the input, which the fed interface closes only when the
+// engine waits for more: a quit behind the searches would end them early.
 const char* const Game =
     "new\nsd 3\ne2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6\ngo\n"
-    "force\nedit\nKe1\nRh1\nPg7\nPb2\nc\nKe8\nRa8\nPa3\n.\nsd 4\ngo\nquit\n";
+    "force\nedit\nKe1\nRh1\nPg7\nPb2\nc\nKe8\nRa8\nPa3\n.\nsd 4\ngo\n";
 
 }  // namespace
 
@@ -31,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   io::StartCapture();
   StartOutputChecks();
   settings::readSettings("vordane.ini");
-  io::FeedInput(Game);
+  io::FeedInput(Game, io::FedEnd::WhenReadWaits);
+  StartInterfaceChecks(Game, false);
   try {
     shell::runCommandLoop();
   } catch (const io::ProcessEnded&) {

@@ -14,6 +14,7 @@
 #include "shell/setboard.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/time_control.h"
 #include "tools/process_state.h"
 
 namespace {
@@ -299,12 +300,15 @@ TEST_F(CommandLoopTest, ColourCommands) {
   EXPECT_EQ(shell::engineColor, board::Black);
 
   shell::engineColor = board::White;
+  shell::forceMode = false;
   Run("result 1-0 {White mates}\n");
   EXPECT_EQ(shell::engineColor, board::Black);
+  EXPECT_TRUE(shell::forceMode) << "the game is over: the engine plays no more";
 
+  // Read outside a search, move now has nothing to hurry.
   Run("?\n");
-  EXPECT_TRUE(shell::moveNowRequested);
-  EXPECT_TRUE(shell::stopSearch);
+  EXPECT_FALSE(shell::moveNowRequested);
+  EXPECT_FALSE(shell::stopSearch);
 }
 
 // Lines that are no command: moves (no command character anywhere in the
@@ -367,13 +371,14 @@ TEST_F(CommandLoopTest, A2A3IsAMoveAtEveryCount) {
 }
 
 // Before new or go there is no position: analyze sets its modes but runs no
-// search.
+// search. Its limits are its own: those of play stay as they were.
 TEST_F(CommandLoopTest, AnalyzeBeforeAnyGameSetsModesOnly) {
   shell::engineColor = board::Black;
   EXPECT_EQ(Run("analyze\n"), "");
   EXPECT_TRUE(shell::analyzeMode);
   EXPECT_TRUE(shell::forceMode);
-  EXPECT_EQ(shell::moveTime, 10000000);
+  EXPECT_EQ(shell::PlanMoveTime().softMs, 10000000);
+  EXPECT_EQ(shell::moveTime, 0);
   EXPECT_EQ(shell::searchDepth, 96);
   EXPECT_EQ(board::sideToMove, board::White);
 }

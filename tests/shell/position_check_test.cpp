@@ -70,7 +70,7 @@ TEST_F(PositionCheckTest, EditRefusesWhatNoGameCanReach) {
   } cases[] = {
       {"two bare kings", "Ke1\n", "Ke8\n", true},
       {"the side to move in check", "Ke1\n", "Ke8\nQe2\n", true},
-      {"three checkers", "Ke1\n", "Ke8\nQe4\nRh1\nNd3\n", true},
+      {"three checkers", "Ke1\n", "Ke8\nQe4\nRh1\nNd3\n", false},
       {"pawns on the first and last ranks", "Ke1\nPa8\n", "Ke8\nPh1\n", true},
       {"the side not to move in check by a rook", "Ke1\nRe7\nPa7\n", "Ke8\n", false},
       {"the side not to move in check by a pawn", "Ke1\nPd7\n", "Ke8\n", false},

@@ -241,6 +241,17 @@ TEST_F(UciTest, InfoLinesAndBestMove) {
   EXPECT_EQ(Lines(out).back().rfind("bestmove ", 0), 0u);
 }
 
+// go nodes ends the search near the count (the count is looked at every
+// 1024 nodes) with the move of its last complete iteration.
+TEST_F(UciTest, NodesLimitTheSearch) {
+  const std::string out = Run("position startpos moves e2e4 e7e5\ngo nodes 20000\n");
+  const std::vector<std::string> info = InfoLines(out);
+  ASSERT_FALSE(info.empty()) << out;
+  EXPECT_LT(std::stoll(WordsAfter(info.back(), "nodes").at(0)), 20000 + 2048) << info.back();
+  EXPECT_EQ(BestMove(out), WordsAfter(info.back(), "pv").at(0)) << out;
+  EXPECT_NE(devtools::FindLegalMove(BestMove(out)).from, 0) << out;
+}
+
 // Scores in centipawns of pawn_value units, and mates in moves.
 TEST_F(UciTest, ScoresInCentipawnsAndMovesToMate) {
   struct Case {

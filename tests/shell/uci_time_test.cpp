@@ -38,7 +38,8 @@ TEST(UciTimePlan, Cases) {
   const Case cases[] = {
       {"go alone: until stop", UciClock{}, 50, 0, shell::UnlimitedMs, shell::UnlimitedMs, false},
       {"movetime less the overhead", MoveTime(1000), 50, 0, 950, 950, false},
-      {"movetime within the overhead", MoveTime(30), 50, 0, 1, 1, false},
+      {"movetime within the overhead", MoveTime(30), 50, 0, 15, 15, false},
+      {"movetime 0", MoveTime(0), 50, 0, 1, 1, false},
       {"movetime without overhead", MoveTime(1000), 0, 0, 1000, 1000, false},
       // A share of (10000 - 50) / 50 + 100 = 299: two fifths of it, two and
       // a half times it.
@@ -47,6 +48,8 @@ TEST(UciTimePlan, Cases) {
       {"10+0.1 at move 40", Clock(5050, 100), 50, 80, 106, 665, true},
       // The share is capped at half the usable clock.
       {"a clock below the increment", Clock(100, 100), 50, 0, 25, 25, true},
+      // A share of 1 ms; the first iteration gets 20 ms.
+      {"a short clock", Clock(150), 50, 0, 1, 20, true},
       {"40 moves in 60 s", Clock(60050, 0, 40), 50, 0, 600, 3750, true},
       // The last move before the control may use three quarters.
       {"the last move before the control", Clock(1050, 0, 1), 50, 0, 400, 750, true},
