@@ -59,3 +59,72 @@ add_test(NAME clients.xboard_machine_modes
                  $<TARGET_FILE:vordane>)
 set_tests_properties(clients.xboard_machine_modes PROPERTIES LABELS client
   TIMEOUT 120 SKIP_RETURN_CODE 77 PASS_REGULAR_EXPRESSION "\nPASSED")
+
+# The same clients, and fastchess, with Vordane speaking UCI. Each skips
+# itself (status 77) when its program is missing; fastchess is found in the
+# same folder as cutechess-cli and python-chess.
+set(UCI_FASTCHESS ${VORDANE_TOOLS}/fastchess)
+set(UCI_SETUP_EPD ${CMAKE_CURRENT_SOURCE_DIR}/data/setup_positions.epd)
+set(UCI_COMPLIANCE ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/clients/fastchess_compliance.py
+    ${UCI_FASTCHESS} $<TARGET_FILE:vordane>)
+set(UCI_CUTECHESS_MATCH ${CUTECHESS_MATCH} --proto uci --tc 40/3)
+set(UCI_PYTHON_CHESS ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/clients/python_chess_uci.py
+    $<TARGET_FILE:vordane> ${VORDANE_TOOLS}/python-chess ${UCI_SETUP_EPD})
+set(UCI_FASTCHESS_MATCH ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/fastchess-match
+    --engine $<TARGET_FILE:vordane> --engine-arg=-uci --fastchess ${UCI_FASTCHESS}
+    --opponent /usr/games/stockfish --opponent-option "Skill Level=0" --openings ${UCI_SETUP_EPD}
+    --tc 10+0.1 --max-moves 60 --concurrency 2 --skip-if-missing)
+
+# fastchess's own check of an engine's UCI: every one of its steps passes.
+add_test(NAME clients.uci_fastchess_compliance COMMAND ${UCI_COMPLIANCE})
+set_tests_properties(clients.uci_fastchess_compliance PROPERTIES
+  LABELS client ENVIRONMENT VORDANE_TOOLS_DIR=${VORDANE_TOOLS} TIMEOUT 150 SKIP_RETURN_CODE 77
+  PASS_REGULAR_EXPRESSION "[0-9]+ steps passed, 0 failed, exit status 0\n(.*\n)*PASSED")
+
+# cutechess-cli over UCI: the eight set-up positions, each with both
+# colours, against fairymax over xboard; no game lost by an illegal move, on
+# time or by a stall, and no move without a search.
+add_test(NAME clients.uci_cutechess_setup_positions COMMAND ${UCI_CUTECHESS_MATCH})
+set_tests_properties(clients.uci_cutechess_setup_positions PROPERTIES
+  LABELS client ENVIRONMENT VORDANE_TOOLS_DIR=${VORDANE_TOOLS} TIMEOUT 300 SKIP_RETURN_CODE 77
+  PASS_REGULAR_EXPRESSION "games played: 16 of 16\n(.*\n)*PASSED")
+
+# python-chess's popen_uci: games on a clock checked by its rules, movetime,
+# depth and nodes, mate and stalemate at the root, analysis with a score and
+# a legal line, mate scores in moves, stop.
+add_test(NAME clients.uci_python_chess COMMAND ${UCI_PYTHON_CHESS})
+set_tests_properties(clients.uci_python_chess PROPERTIES
+  LABELS client ENVIRONMENT VORDANE_TOOLS_DIR=${VORDANE_TOOLS} TIMEOUT 150 SKIP_RETURN_CODE 77 PASS_REGULAR_EXPRESSION "\nPASSED")
+
+# fastchess, OpenBench's runner, against stockfish at its lowest skill at
+# 10+0.1 (started with -uci): four games, no time loss, no illegal move.
+add_test(NAME clients.uci_fastchess_stockfish COMMAND ${UCI_FASTCHESS_MATCH} --rounds 2)
+set_tests_properties(clients.uci_fastchess_stockfish PROPERTIES
+  LABELS client ENVIRONMENT VORDANE_TOOLS_DIR=${VORDANE_TOOLS} TIMEOUT 300 SKIP_RETURN_CODE 77
+  PASS_REGULAR_EXPRESSION "games played: 4 of 4\n(.*\n)*Vordane's time losses: 0, illegal moves: 0,(.*\n)*PASSED")
+
+# The judgement of the tests above, against one fault injected by
+# tools/uci-fault-relay. Each row: name, the command's variable, its fault
+# arguments, and what the run must conclude.
+set(UCI_FAULT_CASES
+  "compliance_no_uciok|UCI_COMPLIANCE|--fault no-uciok|FAILED step 1: Start the engine(.*\n)*FAILED"
+  "compliance_no_score|UCI_COMPLIANCE|--fault no-score|FAILED step [0-9]+: Check if engine prints an info line(.*\n)*FAILED"
+  "cutechess_illegal_move|UCI_CUTECHESS_MATCH|--games 1 --engine-fault illegal:3|FAULT of Vordane's \\(illegal move\\)(.*\n)*FAILED"
+  "python_chess_illegal_move|UCI_PYTHON_CHESS|--fault illegal:3|FAULT: engine error: EngineError\\(IllegalMoveError(.*\n)*FAILED"
+  "python_chess_chatter|UCI_PYTHON_CHESS|--fault chatter:2|FAULT: python-chess: .*Unexpected engine output: 'offer draw'(.*\n)*FAILED"
+  "python_chess_time_loss|UCI_PYTHON_CHESS|--fault late:5:5000|FAULT: game 1 .*: lost on time at move(.*\n)*FAILED"
+  "fastchess_illegal_move|UCI_FASTCHESS_MATCH|--rounds 1 --engine-fault illegal:5|time losses: 0, illegal moves: 2(.*\n)*FAILED"
+  "fastchess_time_loss|UCI_FASTCHESS_MATCH|--rounds 1 --engine-fault late:5:12000|time losses: 2, illegal moves: 0(.*\n)*FAILED"
+)
+foreach(case IN LISTS UCI_FAULT_CASES)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 command)
+  list(GET fields 2 extra)
+  list(GET fields 3 expected)
+  separate_arguments(extra_args UNIX_COMMAND "${extra}")
+  add_test(NAME clients.uci_fault_${name} COMMAND ${${command}} ${extra_args})
+  set_tests_properties(clients.uci_fault_${name} PROPERTIES
+    LABELS client ENVIRONMENT VORDANE_TOOLS_DIR=${VORDANE_TOOLS} TIMEOUT 150 SKIP_RETURN_CODE 77 SKIP_REGULAR_EXPRESSION "SKIPPED:"
+    PASS_REGULAR_EXPRESSION "${expected}")
+endforeach()
