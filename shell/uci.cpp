@@ -116,6 +116,7 @@ void StartGame() {
   engineColor = board::Black;
   initialise();
   gameInitialised = true;
+  uciState.placed = {};
   uciState.pawnUnits = settings::pawn_value;
 }
 
@@ -148,42 +149,84 @@ bool FindMove(const std::string& text, board::Move& found) {
 // The position as it was before a position command, for one that is refused.
 board::PositionState lastGoodPosition;
 
+// A FEN placed afresh starts a game from a set-up position, as setboard (or
+// edit) after new does in an xboard game: the square tables are those a new
+// game scales, scaled once more by the set-up, both for Black, the colour an
+// xboard engine has at that point. They are restored first, so that one FEN
+// after another does not shrink them further, and the move packing is built
+// for the new position.
+void ScaleTablesForSetUp() {
+  const uint8_t colour = engineColor;
+  engineColor = board::Black;
+  eval::RestoreSourceTables();
+  eval::ScaleEngineTables();
+  eval::ScaleEngineTables();
+  engineColor = colour;
+  eval::BuildMovePacking();
+}
+
+// Whether the board is `base` with the first moves of `moves` played on it:
+// then only the moves after those need playing.
+bool ExtendsPlaced(const std::string& base, const Words& moves) {
+  const UciPlacedPosition& placed = uciState.placed;
+  if (!placed.valid || placed.base != base || placed.moves.size() > moves.size()) return false;
+  return std::equal(placed.moves.begin(), placed.moves.end(), moves.begin());
+}
+
 // position startpos|fen FEN [moves m1 m2 ...]: the start position or the
 // FEN's, then each move played on the game path as in a game, so that
-// repetitions, the fifty moves and the table's ages count from there. A
-// command that cannot be read, a FEN that is refused (as setboard refuses
-// one) or a move that is not legal gets one info string line, and the
-// position stays what it was before the command.
+// repetitions, the fifty moves and the table's ages count from there. When
+// the command repeats the last one's moves and adds some, as an interface
+// does during a game, only the added moves are played on the board as it
+// is: the material counts then carry the game's history (the values its
+// captures had when they were made), as an xboard game's do, instead of
+// being counted afresh with the piece values of the last search. A command
+// that cannot be read, a FEN that is refused (as setboard refuses one) or a
+// move that is not legal gets one info string line, and the position stays
+// what it was before the command.
 void Position(const Words& words) {
   EnsureGame();
   size_t movesAt = 1;
   while (movesAt < words.size() && words[movesAt] != "moves") ++movesAt;
   lastGoodPosition = board::positionState;
 
+  std::string base;
   if (words.size() >= 2 && words[1] == "startpos" && movesAt == 2) {
+    base = "startpos";
+  } else if (words.size() >= 3 && words[1] == "fen" && movesAt > 2) {
+    base = "fen " + JoinWords(words, 2, movesAt);
+  } else {
+    io::Reply("info string position needs startpos or fen FEN, then moves; position unchanged\n");
+    return;
+  }
+  const Words moves(words.begin() + static_cast<std::ptrdiff_t>(std::min(movesAt + 1, words.size())), words.end());
+
+  size_t first = 0;
+  if (ExtendsPlaced(base, moves)) {
+    first = uciState.placed.moves.size();
+  } else if (base == "startpos") {
     board::ClearBoard();
     search::ClearHistory();
     board::SetupInitialPosition();
-  } else if (words.size() >= 3 && words[1] == "fen" && movesAt > 2) {
+  } else {
     const std::string fen = JoinWords(words, 2, movesAt);
     if (!PlaceFenPosition(fen.c_str())) {
       io::Replyf("info string illegal FEN, position unchanged: %s\n", fen.c_str());
       return;
     }
-  } else {
-    io::Reply("info string position needs startpos or fen FEN, then moves; position unchanged\n");
-    return;
+    ScaleTablesForSetUp();
   }
 
-  for (size_t i = movesAt + 1; i < words.size(); ++i) {
+  for (size_t i = first; i < moves.size(); ++i) {
     board::Move move;
-    if (board::PathFull() || !FindMove(words[i], move)) {
+    if (board::PathFull() || !FindMove(moves[i], move)) {
       board::positionState = lastGoodPosition;
-      io::Replyf("info string illegal move %s, position unchanged\n", words[i].c_str());
+      io::Replyf("info string illegal move %s, position unchanged\n", moves[i].c_str());
       return;
     }
     board::MakeMove(move);
   }
+  uciState.placed = {true, base, moves};
 }
 
 // --- the search ----------------------------------------------------------

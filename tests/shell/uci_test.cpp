@@ -208,6 +208,33 @@ TEST_F(UciTest, PositionPlaysTheMovesOnTheGamePath) {
   EXPECT_EQ(board::cells[board::MakeSquare(4, 5)], board::Empty);
 }
 
+// A position command that repeats the last one's moves and adds some, as an
+// interface sends them during a game, plays only the added moves on the
+// board as it is, as an xboard game plays each move: the material counts
+// keep the values they were counted with. Here the survey of the go (White,
+// with one bishop, loses the bishop-pair bonus) lowers the bishops' value
+// after the set-up counted Black's two with it; counted afresh, Black would
+// lose that bonus twice over and the next search would see another balance.
+TEST_F(UciTest, AGameGoesOnFromTheBoardAsItIs) {
+  const std::string fen = "position fen 4k3/8/3bb3/8/8/3B4/8/4K3 w - - 0 1";
+  Run(fen + "\ngo depth 1\n");
+  const int32_t white = board::material[board::White];
+  const int32_t black = board::material[board::Black];
+
+  Run(fen + " moves e1d1 e8d8\n");
+  EXPECT_EQ(board::ply, 2);
+  EXPECT_EQ(board::material[board::White], white);
+  EXPECT_EQ(board::material[board::Black], black);
+
+  // A refused move leaves that position, and the game goes on from it.
+  Run(fen + " moves e1d1 e8d8 d1d3\n");
+  EXPECT_EQ(board::ply, 2);
+  Run(fen + " moves e1d1 e8d8 d1c1 d8c8\n");
+  EXPECT_EQ(board::ply, 4);
+  EXPECT_EQ(board::cells[board::MakeSquare(3, 8)], board::King | board::Black);
+  EXPECT_EQ(board::material[board::Black], black);
+}
+
 // One info line per complete iteration, depth 1 up to the limit, each with
 // a seldepth of at least its depth, a pv that is legal from the root, and
 // bestmove the first move of the last line's pv.
