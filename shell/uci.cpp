@@ -23,6 +23,7 @@
 #include "shell/engine_turn.h"
 #include "shell/move_text.h"
 #include "shell/setboard.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/text_scan.h"
 #include "shell/uci_time.h"
@@ -105,10 +106,12 @@ int64_t Clamp(int64_t value, int64_t low, int64_t high) { return value < low ? l
 
 // A new game in the running process: the flags a game leaves behind (phase,
 // material survey, the depth cap of a bare king, the engine turn's counts,
-// the square tables the set-up scales) go back to a fresh process's, as
-// when xboard starts a new engine for each game; then the initialisation
-// sequence of a new game (settings file, table, keys, start position).
+// the square tables the set-up scales, the piece values the survey doubles
+// when one pawn is left) go back to a fresh process's, as when xboard starts
+// a new engine for each game; then the initialisation sequence of a new game
+// (settings file, table, keys, start position).
 void StartGame() {
+  settings::RestoreBuiltInSettings();
   eval::phaseState = {};
   eval::RestoreSourceTables();
   search::maxSearchDepth = search::DriverState{}.maxSearchDepth;

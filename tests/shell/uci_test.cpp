@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "base/io.h"
 #include "board/make_move.h"
 #include "board/position.h"
+#include "eval/eval_tables.h"
 #include "eval/trans_table.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
@@ -233,6 +235,43 @@ TEST_F(UciTest, AGameGoesOnFromTheBoardAsItIs) {
   EXPECT_EQ(board::ply, 4);
   EXPECT_EQ(board::cells[board::MakeSquare(3, 8)], board::King | board::Black);
   EXPECT_EQ(board::material[board::Black], black);
+}
+
+// A FEN placed afresh starts the game as a set-up after new does in an
+// xboard game (edit, which cutechess-cli sends, or setboard), whose square
+// tables the set-up scales once more; placing another FEN after it gives
+// that game's tables again, not smaller ones.
+TEST_F(UciTest, AFenStartsTheGameWithTheTablesOfAnXboardSetUp) {
+  testsupport::RunLoop(
+      "new\nforce\nedit\n#\nRa1\nNb1\nBc1\nQd1\nKe1\nBf1\nNf3\nRh1\nPa2\nPb2\nPc2\nPd2\nPe4\nPf2\nPg2\nPh2\n"
+      "c\nRa8\nBc8\nQd8\nKe8\nBf8\nNg8\nRh8\nNc6\nPa7\nPb7\nPc7\nPd7\nPe5\nPf7\nPg7\nPh7\n.\n",
+      shell::runCommandLoop);
+  const eval::SquareTables xboard = eval::squareTables;
+  devtools::ResetProcessState();
+
+  const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+  for (const char* before : {"", "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"}) {
+    Run(std::string(before) + "position fen " + fen + "\n");
+    EXPECT_EQ(board::sideToMove, board::White);
+    EXPECT_EQ(std::memcmp(&eval::squareTables, &xboard, sizeof xboard), 0) << before;
+  }
+}
+
+// ucinewgame starts the next game as a fresh process would (an xboard
+// interface starts a new engine for each game): a game whose survey doubled
+// the pawn's value for its last pawn leaves neither that value nor the
+// square tables scaled for it to the next one.
+TEST_F(UciTest, ANewGameForgetsThePawnValueOfTheLastPawn) {
+  Run("ucinewgame\n");
+  const eval::SquareTables fresh = eval::squareTables;
+  Run("position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ngo depth 1\n");
+  ASSERT_EQ(settings::pawn_value, 160);
+  Run("ucinewgame\n");
+  EXPECT_EQ(settings::pawn_value, 80);
+  EXPECT_EQ(settings::pawn_value_endgame, 80);
+  EXPECT_EQ(std::memcmp(&eval::squareTables, &fresh, sizeof fresh), 0);
+  const std::string out = Run("position startpos moves e2e4\ngo depth 3\n");
+  EXPECT_NE(out.find("bestmove"), std::string::npos) << out;
 }
 
 // One info line per complete iteration, depth 1 up to the limit, each with
