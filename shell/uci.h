@@ -35,6 +35,8 @@ struct UciState {
   bool stopHeard = false;  // the search was ended by stop
   bool goWaiting = false;  // a look through the waiting lines met a go first
   UciPlacedPosition placed;
+  // The side the last search of this game was for (2: none yet).
+  uint8_t lastSearchSide = 2;
 };
 
 extern UciState uciState;

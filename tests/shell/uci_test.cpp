@@ -274,6 +274,25 @@ TEST_F(UciTest, ANewGameForgetsThePawnValueOfTheLastPawn) {
   EXPECT_NE(out.find("bestmove"), std::string::npos) << out;
 }
 
+// An interface analysing both sides in one process gets what a fresh
+// process gives: the search for Black after one for White scores as a new
+// game's search of that position does. Counted on from the search for
+// White, whose survey priced the bishops for White's side, Black's score
+// came out 45 centipawns away.
+TEST_F(UciTest, ASearchForTheOtherSideScoresAsAFreshProcessDoes) {
+  const std::string line =
+      "position startpos moves b1c3 b8c6 g1f3 g8f6 e2e3 d7d5 f1b5 a7a6 b5c6 b7c6 e1g1 c8g4 h2h3 g4c8 f3d4 c8b7 c3a4 "
+      "d8d6 d4f5 d6b4 c2c3 b4a5";
+  auto lastScore = [](const std::string& out) {
+    const size_t at = out.rfind(" score ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find(" nodes", at) - at);
+  };
+  const std::string alternating = Run("ucinewgame\n" + line + "\ngo depth 5\n" + line + " b2b4\ngo depth 5\n");
+  const std::string fresh = Run("ucinewgame\n" + line + " b2b4\ngo depth 5\n");
+  ASSERT_FALSE(lastScore(fresh).empty()) << fresh;
+  EXPECT_EQ(lastScore(alternating), lastScore(fresh));
+}
+
 // One info line per complete iteration, depth 1 up to the limit, each with
 // a seldepth of at least its depth, a pv that is legal from the root, and
 // bestmove the first move of the last line's pv.
