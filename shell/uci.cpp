@@ -23,6 +23,7 @@
 #include "shell/engine_turn.h"
 #include "shell/move_text.h"
 #include "shell/setboard.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/text_scan.h"
 #include "shell/uci_time.h"
@@ -103,19 +104,29 @@ int64_t Clamp(int64_t value, int64_t low, int64_t high) { return value < low ? l
 
 // --- the game ------------------------------------------------------------
 
-// A new game in the running process: the flags a game leaves behind (phase,
-// material survey, the depth cap of a bare king, the engine turn's counts,
-// the square tables the set-up scales) go back to a fresh process's, as
-// when xboard starts a new engine for each game; then the initialisation
-// sequence of a new game (settings file, table, keys, start position).
-void StartGame() {
+// The flags a game leaves behind (phase, material survey, the depth cap of
+// a bare king, the engine turn's counts, the square tables the set-up
+// scales, the piece values the survey doubles when one pawn is left) go back
+// to a fresh process's.
+void ForgetGameFlags() {
+  settings::RestoreBuiltInSettings();
   eval::phaseState = {};
   eval::RestoreSourceTables();
   search::maxSearchDepth = search::DriverState{}.maxSearchDepth;
   engineTurnState = {};
+}
+
+// A new game in the running process starts as in a fresh one, as when
+// xboard starts a new engine for each game: the game's flags forgotten, then
+// the initialisation sequence of a new game (settings file, table, keys,
+// start position).
+void StartGame() {
+  ForgetGameFlags();
   engineColor = board::Black;
   initialise();
   gameInitialised = true;
+  uciState.placed = {};
+  uciState.lastSearchSide = UciState{}.lastSearchSide;
   uciState.pawnUnits = settings::pawn_value;
 }
 
@@ -148,42 +159,89 @@ bool FindMove(const std::string& text, board::Move& found) {
 // The position as it was before a position command, for one that is refused.
 board::PositionState lastGoodPosition;
 
+// The square tables of a game from its start: those a new game scales (for
+// Black, the colour an xboard engine has at that point) and, for a game from
+// a set-up position, scaled once more as setboard (or edit) after new scales
+// them. Restored first, so that one game after another does not shrink them
+// further; the move packing is built for the new position.
+void ScaleTablesForGameStart(bool setUp) {
+  const uint8_t colour = engineColor;
+  engineColor = board::Black;
+  eval::RestoreSourceTables();
+  eval::ScaleEngineTables();
+  if (setUp) eval::ScaleEngineTables();
+  engineColor = colour;
+  eval::BuildMovePacking();
+}
+
+// Whether the board is `base` with the first moves of `moves` played on it:
+// then only the moves after those need playing.
+bool ExtendsPlaced(const std::string& base, const Words& moves) {
+  const UciPlacedPosition& placed = uciState.placed;
+  if (!placed.valid || placed.base != base || placed.moves.size() > moves.size()) return false;
+  return std::equal(placed.moves.begin(), placed.moves.end(), moves.begin());
+}
+
+// Sets the board to `base` with `moves` played, or (extending) plays only
+// the moves after those the board already has. Answers a refused FEN or move
+// with one info string line and puts back the position of lastGoodPosition.
+void Place(const std::string& base, const Words& moves, bool extending) {
+  size_t first = 0;
+  if (extending) {
+    first = uciState.placed.moves.size();
+  } else if (base == "startpos") {
+    board::ClearBoard();
+    search::ClearHistory();
+    board::SetupInitialPosition();
+  } else {
+    const std::string fen = base.substr(4);
+    if (!PlaceFenPosition(fen.c_str())) {
+      io::Replyf("info string illegal FEN, position unchanged: %s\n", fen.c_str());
+      return;
+    }
+    ScaleTablesForGameStart(true);
+  }
+
+  for (size_t i = first; i < moves.size(); ++i) {
+    board::Move move;
+    if (board::PathFull() || !FindMove(moves[i], move)) {
+      board::positionState = lastGoodPosition;
+      io::Replyf("info string illegal move %s, position unchanged\n", moves[i].c_str());
+      return;
+    }
+    board::MakeMove(move);
+  }
+  uciState.placed = {true, base, moves};
+}
+
 // position startpos|fen FEN [moves m1 m2 ...]: the start position or the
 // FEN's, then each move played on the game path as in a game, so that
-// repetitions, the fifty moves and the table's ages count from there. A
-// command that cannot be read, a FEN that is refused (as setboard refuses
-// one) or a move that is not legal gets one info string line, and the
-// position stays what it was before the command.
+// repetitions, the fifty moves and the table's ages count from there. When
+// the command repeats the last one's moves and adds some, as an interface
+// does during a game, only the added moves are played on the board as it
+// is: the material counts then carry the game's history (the values its
+// captures had when they were made), as an xboard game's do, instead of
+// being counted afresh with the piece values of the last search. A command
+// that cannot be read, a FEN that is refused (as setboard refuses one) or a
+// move that is not legal gets one info string line, and the position stays
+// what it was before the command.
 void Position(const Words& words) {
   EnsureGame();
   size_t movesAt = 1;
   while (movesAt < words.size() && words[movesAt] != "moves") ++movesAt;
   lastGoodPosition = board::positionState;
 
+  std::string base;
   if (words.size() >= 2 && words[1] == "startpos" && movesAt == 2) {
-    board::ClearBoard();
-    search::ClearHistory();
-    board::SetupInitialPosition();
+    base = "startpos";
   } else if (words.size() >= 3 && words[1] == "fen" && movesAt > 2) {
-    const std::string fen = JoinWords(words, 2, movesAt);
-    if (!PlaceFenPosition(fen.c_str())) {
-      io::Replyf("info string illegal FEN, position unchanged: %s\n", fen.c_str());
-      return;
-    }
+    base = "fen " + JoinWords(words, 2, movesAt);
   } else {
     io::Reply("info string position needs startpos or fen FEN, then moves; position unchanged\n");
     return;
   }
-
-  for (size_t i = movesAt + 1; i < words.size(); ++i) {
-    board::Move move;
-    if (board::PathFull() || !FindMove(words[i], move)) {
-      board::positionState = lastGoodPosition;
-      io::Replyf("info string illegal move %s, position unchanged\n", words[i].c_str());
-      return;
-    }
-    board::MakeMove(move);
-  }
+  const Words moves(words.begin() + static_cast<std::ptrdiff_t>(std::min(movesAt + 1, words.size())), words.end());
+  Place(base, moves, ExtendsPlaced(base, moves));
 }
 
 // --- the search ----------------------------------------------------------
@@ -274,6 +332,24 @@ void PayOwedBestMove() {
   SendBestMove(uciState.owedMove);
 }
 
+// In a game the engine searches for one side; a search for the other side
+// means an interface analysing, which should get what a fresh process gives
+// for the position. The flags, values and tables the earlier searches left
+// (the survey's bonuses and doubled pawns, the phase, the material counted
+// with the piece values of their time) depend on the side they searched
+// for, so they go back to a new game's, and the position is placed again
+// from its base with the piece values of a new game. The table and the keys
+// stay.
+void CountAfreshForTheOtherSide() {
+  ForgetGameFlags();
+  settings::readSettings("vordane.ini");
+  ScaleTablesForGameStart(uciState.placed.base != "startpos");
+  eval::SetPieceValues();
+  const UciPlacedPosition placed = uciState.placed;
+  lastGoodPosition = board::positionState;
+  Place(placed.base, placed.moves, false);
+}
+
 // go: one search of the current position, as the engine's turn searches in
 // a game (the endgame mark and the material survey first), then bestmove
 // with the move of the last complete iteration, or 0000 when there is no
@@ -284,6 +360,11 @@ void Go(const Words& words) {
   const GoLimits limits = ReadGoLimits(words);
   const search::MoveTimePlan plan = PlanSearch(limits);
 
+  if (uciState.lastSearchSide != UciState{}.lastSearchSide && uciState.lastSearchSide != board::sideToMove &&
+      uciState.placed.valid) {
+    CountAfreshForTheOtherSide();
+  }
+  uciState.lastSearchSide = board::sideToMove;
   engineColor = board::sideToMove;
   forceMode = false;
   moveNowRequested = false;

@@ -6,8 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace shell {
+
+// The position command that set the board: its base ("startpos", or "fen"
+// and the FEN) and its moves. A search leaves the board as it found it, so
+// while the record is valid the board is that position.
+struct UciPlacedPosition {
+  bool valid = false;
+  std::string base;
+  std::vector<std::string> moves;
+};
 
 // The options the interface can set, and the state of the UCI session, with
 // the values of a fresh process.
@@ -23,6 +34,9 @@ struct UciState {
   char owedMove[6] = {};
   bool stopHeard = false;  // the search was ended by stop
   bool goWaiting = false;  // a look through the waiting lines met a go first
+  UciPlacedPosition placed;
+  // The side the last search of this game was for (2: none yet).
+  uint8_t lastSearchSide = 2;
 };
 
 extern UciState uciState;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "base/io.h"
 #include "board/make_move.h"
 #include "board/position.h"
+#include "eval/eval_tables.h"
 #include "eval/trans_table.h"
 #include "search/driver.h"
 #include "shell/command_loop.h"
@@ -206,6 +208,89 @@ TEST_F(UciTest, PositionPlaysTheMovesOnTheGamePath) {
   EXPECT_EQ(board::ply, 3);
   EXPECT_EQ(board::cells[board::MakeSquare(2, 8)], board::Queen | board::White);
   EXPECT_EQ(board::cells[board::MakeSquare(4, 5)], board::Empty);
+}
+
+// A position command that repeats the last one's moves and adds some, as an
+// interface sends them during a game, plays only the added moves on the
+// board as it is, as an xboard game plays each move: the material counts
+// keep the values they were counted with. Here the survey of the go (White,
+// with one bishop, loses the bishop-pair bonus) lowers the bishops' value
+// after the set-up counted Black's two with it; counted afresh, Black would
+// lose that bonus twice over and the next search would see another balance.
+TEST_F(UciTest, AGameGoesOnFromTheBoardAsItIs) {
+  const std::string fen = "position fen 4k3/8/3bb3/8/8/3B4/8/4K3 w - - 0 1";
+  Run(fen + "\ngo depth 1\n");
+  const int32_t white = board::material[board::White];
+  const int32_t black = board::material[board::Black];
+
+  Run(fen + " moves e1d1 e8d8\n");
+  EXPECT_EQ(board::ply, 2);
+  EXPECT_EQ(board::material[board::White], white);
+  EXPECT_EQ(board::material[board::Black], black);
+
+  // A refused move leaves that position, and the game goes on from it.
+  Run(fen + " moves e1d1 e8d8 d1d3\n");
+  EXPECT_EQ(board::ply, 2);
+  Run(fen + " moves e1d1 e8d8 d1c1 d8c8\n");
+  EXPECT_EQ(board::ply, 4);
+  EXPECT_EQ(board::cells[board::MakeSquare(3, 8)], board::King | board::Black);
+  EXPECT_EQ(board::material[board::Black], black);
+}
+
+// A FEN placed afresh starts the game as a set-up after new does in an
+// xboard game (edit, which cutechess-cli sends, or setboard), whose square
+// tables the set-up scales once more; placing another FEN after it gives
+// that game's tables again, not smaller ones.
+TEST_F(UciTest, AFenStartsTheGameWithTheTablesOfAnXboardSetUp) {
+  testsupport::RunLoop(
+      "new\nforce\nedit\n#\nRa1\nNb1\nBc1\nQd1\nKe1\nBf1\nNf3\nRh1\nPa2\nPb2\nPc2\nPd2\nPe4\nPf2\nPg2\nPh2\n"
+      "c\nRa8\nBc8\nQd8\nKe8\nBf8\nNg8\nRh8\nNc6\nPa7\nPb7\nPc7\nPd7\nPe5\nPf7\nPg7\nPh7\n.\n",
+      shell::runCommandLoop);
+  const eval::SquareTables xboard = eval::squareTables;
+  devtools::ResetProcessState();
+
+  const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+  for (const char* before : {"", "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"}) {
+    Run(std::string(before) + "position fen " + fen + "\n");
+    EXPECT_EQ(board::sideToMove, board::White);
+    EXPECT_EQ(std::memcmp(&eval::squareTables, &xboard, sizeof xboard), 0) << before;
+  }
+}
+
+// ucinewgame starts the next game as a fresh process would (an xboard
+// interface starts a new engine for each game): a game whose survey doubled
+// the pawn's value for its last pawn leaves neither that value nor the
+// square tables scaled for it to the next one.
+TEST_F(UciTest, ANewGameForgetsThePawnValueOfTheLastPawn) {
+  Run("ucinewgame\n");
+  const eval::SquareTables fresh = eval::squareTables;
+  Run("position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\ngo depth 1\n");
+  ASSERT_EQ(settings::pawn_value, 160);
+  Run("ucinewgame\n");
+  EXPECT_EQ(settings::pawn_value, 80);
+  EXPECT_EQ(settings::pawn_value_endgame, 80);
+  EXPECT_EQ(std::memcmp(&eval::squareTables, &fresh, sizeof fresh), 0);
+  const std::string out = Run("position startpos moves e2e4\ngo depth 3\n");
+  EXPECT_NE(out.find("bestmove"), std::string::npos) << out;
+}
+
+// An interface analysing both sides in one process gets what a fresh
+// process gives: the search for Black after one for White scores as a new
+// game's search of that position does. Counted on from the search for
+// White, whose survey priced the bishops for White's side, Black's score
+// came out 45 centipawns away.
+TEST_F(UciTest, ASearchForTheOtherSideScoresAsAFreshProcessDoes) {
+  const std::string line =
+      "position startpos moves b1c3 b8c6 g1f3 g8f6 e2e3 d7d5 f1b5 a7a6 b5c6 b7c6 e1g1 c8g4 h2h3 g4c8 f3d4 c8b7 c3a4 "
+      "d8d6 d4f5 d6b4 c2c3 b4a5";
+  auto lastScore = [](const std::string& out) {
+    const size_t at = out.rfind(" score ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find(" nodes", at) - at);
+  };
+  const std::string alternating = Run("ucinewgame\n" + line + "\ngo depth 5\n" + line + " b2b4\ngo depth 5\n");
+  const std::string fresh = Run("ucinewgame\n" + line + " b2b4\ngo depth 5\n");
+  ASSERT_FALSE(lastScore(fresh).empty()) << fresh;
+  EXPECT_EQ(lastScore(alternating), lastScore(fresh));
 }
 
 // One info line per complete iteration, depth 1 up to the limit, each with
