@@ -9,16 +9,11 @@
 #include <thread>
 
 #include "tests/support/engine_process.h"
+#include "tests/support/uci_text.h"
 
 namespace {
 
-const char* const Handshake =
-    "id name Vordane 1.27wb vd1\n"
-    "id author the Vordane developers\n"
-    "option name Hash type spin default 16 min 1 max 2176\n"
-    "option name Threads type spin default 1 min 1 max 1\n"
-    "option name Move Overhead type spin default 50 min 0 max 5000\n"
-    "uciok\n";
+const char* const Handshake = testsupport::UciHandshake;
 
 const char* const BannerEnd = "Type 'quit' to terminate\n\n\n> ";
 

@@ -24,16 +24,11 @@
 #include "tools/fen.h"
 #include "tools/process_state.h"
 #include "tests/support/loop_run.h"
+#include "tests/support/uci_text.h"
 
 namespace {
 
-const char* const Handshake =
-    "id name Vordane 1.27wb vd1\n"
-    "id author the Vordane developers\n"
-    "option name Hash type spin default 16 min 1 max 2176\n"
-    "option name Threads type spin default 1 min 1 max 1\n"
-    "option name Move Overhead type spin default 50 min 0 max 5000\n"
-    "uciok\n";
+const char* const Handshake = testsupport::UciHandshake;
 
 // White mates with Rb8 (or Re8).
 const char* const MateInOne = "6k1/5ppp/8/8/8/8/8/1R4K1 w - - 0 1";
