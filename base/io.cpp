@@ -169,7 +169,7 @@ bool ReadLine(char* buf, int size) {
       } else {
         storeStart += length;
       }
-      if (readHook != nullptr) readHook(buf, copied);
+      if (readHook != nullptr) readHook(buf, copied, size);
       return true;
     }
     if (feeding) {

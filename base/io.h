@@ -84,9 +84,10 @@ using WriteHook = void (*)(const char* text, size_t length);
 void SetWriteHook(WriteHook hook);
 
 // Called with every line ReadLine gives (as the caller gets it, `length`
-// bytes before the terminator), before it returns; nullptr for none.
-// Fuzzers follow what the engine has read, and what still waits, here.
-using ReadHook = void (*)(const char* line, size_t length);
+// bytes before the terminator, read into a buffer of `size` bytes), before
+// it returns; nullptr for none. Fuzzers follow what the engine has read, and
+// what still waits, here.
+using ReadHook = void (*)(const char* line, size_t length, int size);
 void SetReadHook(ReadHook hook);
 
 using EndHook = void (*)(int status);

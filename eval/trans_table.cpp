@@ -344,6 +344,12 @@ void InitTranspositionTable() {
   int32_t bits = base::requestedTtBits;
   if (bits <= 0) bits = DefaultTtBits;
   if (bits > MaxTtBits) bits = MaxTtBits;
+#ifdef VORDANE_FUZZ_LIMITS
+  // A fuzzer runs under a memory limit of its own (2 GB with the address
+  // checker's overhead); every table it asks for stays far below it.
+  constexpr int32_t FuzzMaxTtBits = 22;
+  if (bits > FuzzMaxTtBits) bits = FuzzMaxTtBits;
+#endif
   nrTtBits = bits;
   ChooseKeepMethod();
   ReportSettings();

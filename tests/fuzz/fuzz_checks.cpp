@@ -56,13 +56,14 @@ bool StartsWith(const char* text, size_t length, const char* prefix) {
 // one.
 // --- the interface's side ---------------------------------------------------
 
-// The lines fed to the engine, each as the reader must give it to a caller
-// with a buffer of 256 bytes: cut to 254 characters and its line end, the
-// last line without a line end to 255.
+// The lines fed to the engine, each whole with its line end (the last may
+// have none) as far as the reader keeps a line.
 std::vector<std::string> fedLines;
 size_t linesRead = 0;
 bool endsAfterLastLine = true;
 bool watching = false;
+// The longest line the reader keeps, before its line end.
+constexpr size_t KeptLineLength = io::LongLineLength - 1;
 bool gameOver = false;  // a result was read, and no go or new since
 bool inEdit = false;    // the lines read belong to an edit, up to a "."
 
@@ -108,10 +109,21 @@ bool SearchMustEnd() {
   return FirstWord(fedLines[linesRead]) == "?";
 }
 
-void CheckRead(const char* text, size_t length) {
+// A fed line as the reader must give it to a caller with a buffer of `size`
+// bytes: what fits before the terminator, with the line end kept in the
+// last place when the line was cut (an xboard caller's 256 bytes hold 254
+// characters and the line end; the last line without one, 255).
+std::string AsRead(const std::string& whole, int size) {
+  const size_t limit = static_cast<size_t>(size - 1);
+  if (whole.size() <= limit) return whole;
+  if (whole.back() != '\n') return whole.substr(0, limit);
+  return whole.substr(0, limit - 1) + "\n";
+}
+
+void CheckRead(const char* text, size_t length, int size) {
   if (!watching) return;
   const std::string got(text, length);
-  if (linesRead >= fedLines.size() || got != fedLines[linesRead]) {
+  if (linesRead >= fedLines.size() || got != AsRead(fedLines[linesRead], size)) {
     Fail("a line was not read as one line", text, length);
   }
   ++linesRead;
@@ -184,10 +196,10 @@ void StartInterfaceChecks(const std::string& commands, bool closesAfterLastLine)
   while (begin < commands.size()) {
     const size_t end = commands.find('\n', begin);
     if (end == std::string::npos) {
-      fedLines.push_back(commands.substr(begin, 255));
+      fedLines.push_back(commands.substr(begin, KeptLineLength));
       break;
     }
-    fedLines.push_back(commands.substr(begin, std::min<size_t>(end - begin, 254)) + "\n");
+    fedLines.push_back(commands.substr(begin, std::min(end - begin, KeptLineLength)) + "\n");
     begin = end + 1;
   }
   linesRead = 0;
